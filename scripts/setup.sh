@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the editor need; only what is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libbz2-dev libpcre2-dev libutf8proc-dev libgtksourceview-5-common libmagic-dev
+  libcurl4-openssl-dev libssl-dev libcli11-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+  xclip git diffutils
+)
+if [ "${PLOK_WITH_BENCH_TOOLS:-0}" = 1 ]; then
+  packages+=(vim bat python3-pygments source-highlight time)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
