@@ -1,0 +1,155 @@
+#include "tui/style/print_fragments.h"
+
+#include <string>
+#include <string_view>
+
+namespace tui {
+
+namespace {
+
+void append_number(std::string& out, int value) {
+  char digits[4];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && count < 4);
+  while (count > 0) out.push_back(digits[--count]);
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// One complete SGR that first resets, so it never depends on what the terminal had before.
+void append_sgr(std::string& out, const CellStyle& style) {
+  out += "\x1b[0";
+  if (style.bold) out += ";1";
+  if (style.italic) out += ";3";
+  if (style.underline) out += ";4";
+  if (style.blink) out += ";5";
+  if (style.reverse) out += ";7";
+  if (style.hidden) out += ";8";
+  if (style.strike) out += ";9";
+  if (style.fg >= 0) {
+    out += ";38;5;";
+    append_number(out, style.fg);
+  }
+  if (style.bg >= 0) {
+    out += ";48;5;";
+    append_number(out, style.bg);
+  }
+  out += 'm';
+}
+
+// Collects output in a buffer and hands it to the stream in large blocks.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(std::ostream& out) : out_(out) { buffer_.reserve(BLOCK + 256); }
+  ~BufferedWriter() { flush(); }
+  BufferedWriter(const BufferedWriter&) = delete;
+  BufferedWriter& operator=(const BufferedWriter&) = delete;
+
+  std::string& buffer() { return buffer_; }
+  void flush_if_full() {
+    if (buffer_.size() >= BLOCK) flush();
+  }
+  void flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t BLOCK = 64 * 1024;
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+// Tracks what the terminal shows and writes an SGR only when the wanted look differs.
+class StyledPrinter {
+ public:
+  explicit StyledPrinter(std::ostream& out) : writer_(out) {}
+
+  void print(const std::u32string& text, const CellStyle& wanted) {
+    std::string& buffer = writer_.buffer();
+    for (const char32_t c : text) {
+      if (c == U'\n') {
+        // A coloured background carried over a line end would paint the next line's margin.
+        if (current_.bg >= 0 || current_.reverse) set(CellStyle{});
+      } else if (!(current_ == wanted)) {
+        set(wanted);
+      }
+      append_utf8(buffer, c);
+      writer_.flush_if_full();
+    }
+  }
+
+  void finish() {
+    set(CellStyle{});
+    writer_.flush();
+  }
+
+ private:
+  void set(const CellStyle& style) {
+    if (current_ == style) return;
+    append_sgr(writer_.buffer(), style);
+    current_ = style;
+  }
+
+  BufferedWriter writer_;
+  CellStyle current_;  // the terminal starts in its default look
+};
+
+void print_plain(const Fragments& fragments, std::ostream& out) {
+  BufferedWriter writer(out);
+  for (const auto& fragment : fragments) {
+    for (const char32_t c : fragment.text) {
+      append_utf8(writer.buffer(), c);
+      writer.flush_if_full();
+    }
+  }
+}
+
+void print_coloured(const Fragments& fragments, const MergedStyle& style, std::ostream& out) {
+  StyledPrinter printer(out);
+  const std::string* last_style_string = nullptr;
+  CellStyle look;
+  for (const auto& fragment : fragments) {
+    // Neighbouring fragments very often share a style string; skip the lookup then.
+    if (!last_style_string || *last_style_string != fragment.style) {
+      look = style.resolve(fragment.style);
+      last_style_string = &fragment.style;
+    }
+    printer.print(fragment.text, look);
+  }
+  printer.finish();
+}
+
+}  // namespace
+
+void print_fragments(const Fragments& fragments, const MergedStyle& style, std::ostream& out,
+                     bool use_colour) {
+  if (use_colour) {
+    print_coloured(fragments, style, out);
+  } else {
+    print_plain(fragments, out);
+  }
+  out.flush();
+}
+
+}  // namespace tui
