@@ -71,15 +71,17 @@ std::optional<Entity> read_entity(std::string_view text) {
   return Entity{static_cast<char32_t>(value), length};
 }
 
+// Joins neighbouring characters of the same style into one fragment.
 class FragmentBuilder {
  public:
-  void append(char32_t c) { text_.push_back(c); }
+  void set_style(std::string style) { wanted_style_ = std::move(style); }
 
-  // Ends the current run when the style changes.
-  void set_style(std::string style) {
-    if (style == style_) return;
-    flush();
-    style_ = std::move(style);
+  void append(char32_t c) {
+    if (wanted_style_ != run_style_) {
+      flush();
+      run_style_ = wanted_style_;
+    }
+    text_.push_back(c);
   }
 
   Fragments finish() {
@@ -89,11 +91,12 @@ class FragmentBuilder {
 
  private:
   void flush() {
-    if (!text_.empty()) fragments_.push_back(Fragment{style_, std::move(text_), {}});
+    if (!text_.empty()) fragments_.push_back(Fragment{run_style_, std::move(text_), {}});
     text_.clear();
   }
 
-  std::string style_;
+  std::string wanted_style_;
+  std::string run_style_;
   std::u32string text_;
   Fragments fragments_;
 };
