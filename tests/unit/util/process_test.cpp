@@ -1,0 +1,75 @@
+#include "util/process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+namespace plok {
+namespace {
+
+TEST(RunProcess, CapturesOutputAndExitStatus) {
+  const auto result = run_process({"sh", "-c", "printf out; printf err >&2; exit 3"});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->exit_status, 3);
+  EXPECT_EQ(result->output, "out");
+  EXPECT_EQ(result->error, "") << "standard error is discarded unless asked for";
+
+  ProcessOptions with_error;
+  with_error.capture_error = true;
+  const auto both = run_process({"sh", "-c", "printf out; printf err >&2"}, with_error);
+  ASSERT_TRUE(both);
+  EXPECT_TRUE(both->succeeded());
+  EXPECT_EQ(both->error, "err");
+}
+
+TEST(RunProcess, ArgumentsReachTheProgramLiterally) {
+  const std::string tricky = "a b; $(echo no) 'q' \"d\" *";
+  const auto result = run_process({"printf", "%s", tricky});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->output, tricky);
+}
+
+TEST(RunProcess, LargeInputAndOutputFlowAtTheSameTime) {
+  // Bigger than any pipe buffer in both directions: writing all input before reading would hang.
+  ProcessOptions options;
+  options.input.reserve(4 << 20);
+  for (int i = 0; options.input.size() < (4u << 20); ++i) options.input += std::to_string(i) + "\n";
+  const auto result = run_process({"cat"}, options);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->output, options.input);
+}
+
+TEST(RunProcess, ProgramThatIgnoresItsInputDoesNotKillTheCaller) {
+  ProcessOptions options;
+  options.input.assign(1 << 20, 'x');
+  const auto result = run_process({"true"}, options);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->exit_status, 0);
+  // No SIGPIPE may be left pending for the caller either.
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+TEST(RunProcess, MissingProgramCannotStart) {
+  EXPECT_FALSE(run_process({"plok-no-such-program-here"}));
+  EXPECT_FALSE(run_process({}));
+}
+
+TEST(RunProcess, SignalEndsAreReportedAbove128) {
+  const auto result = run_process({"sh", "-c", "kill -TERM $$"});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->exit_status, 128 + SIGTERM);
+}
+
+TEST(RunProcess, RunsInTheGivenDirectory) {
+  ProcessOptions options;
+  options.working_directory = "/";
+  const auto result = run_process({"pwd"}, options);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->output, "/\n");
+}
+
+}  // namespace
+}  // namespace plok
