@@ -45,6 +45,11 @@ class Screen {
   int width_ = 0;
   int height_ = 0;
   std::vector<Cell> cells_;
+
+  // Writers that never leave half of a wide character behind.
+  void clear_overlap(int x, int y);
+  void set(int x, int y, Cell cell);
+  void set_wide(int x, int y, std::string grapheme, const CellStyle& style);
 };
 
 // Display width of one code point: 0 for combining marks and other zero-width characters,

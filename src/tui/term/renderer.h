@@ -1,0 +1,32 @@
+#pragma once
+// Turns frames into terminal output: only what changed since the previous frame is written,
+// and a style escape only where the style changes.
+#include <optional>
+#include <string>
+
+#include "tui/term/screen.h"
+
+namespace tui {
+
+class Renderer {
+ public:
+  // The bytes that turn the previous frame into `next`, wrapped in synchronized output; empty
+  // when nothing changed.
+  std::string render(const Screen& next);
+
+  // Forget what the terminal shows (after a resize or foreign output): the next frame clears
+  // the screen and draws everything.
+  void invalidate();
+
+ private:
+  struct Output;
+
+  Screen previous_;
+  bool valid_ = false;
+  std::optional<Point> cursor_;  // the cursor as the terminal shows it after the last frame
+};
+
+// The SGR sequence that selects `style` from any state.
+std::string sgr(const CellStyle& style);
+
+}  // namespace tui

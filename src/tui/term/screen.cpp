@@ -1,0 +1,100 @@
+#include "tui/term/screen.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+
+#include "tui/term/utf8.h"
+
+namespace tui {
+namespace {
+
+// Code points that terminals draw two cells wide although older tables say one: emoji that
+// default to emoji presentation.
+bool is_emoji_presentation(char32_t c) {
+  return (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F680 && c <= 0x1F6FF) ||
+         (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x1FA70 && c <= 0x1FAFF);
+}
+
+}  // namespace
+
+int char_width(char32_t c) {
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return 1;
+  if (c > 0x10FFFF) return 1;
+  if (is_emoji_presentation(c)) {
+    const auto* props = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+    if (props->category != UTF8PROC_CATEGORY_CN) return 2;
+  }
+  return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
+}
+
+Screen::Screen(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+
+const Cell& Screen::at(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+Cell& Screen::at(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+
+void Screen::clear_overlap(int x, int y) {
+  // Overwriting half of a wide character leaves the other half as a blank of the same style.
+  const Cell& old = at(x, y);
+  if (old.width == 0 && x > 0) at(x - 1, y) = Cell{" ", 1, at(x - 1, y).style};
+  if (old.width == 2 && x + 1 < width_) at(x + 1, y) = Cell{" ", 1, at(x + 1, y).style};
+}
+
+void Screen::set(int x, int y, Cell cell) {
+  clear_overlap(x, y);
+  at(x, y) = std::move(cell);
+}
+
+void Screen::set_wide(int x, int y, std::string grapheme, const CellStyle& style) {
+  clear_overlap(x, y);
+  clear_overlap(x + 1, y);
+  at(x, y) = Cell{std::move(grapheme), 2, style};
+  at(x + 1, y) = Cell{"", 0, style};
+}
+
+int Screen::put(int x, int y, std::u32string_view text, const CellStyle& style, int max_x) {
+  const int limit = (max_x < 0 || max_x > width_) ? width_ : max_x;
+  const bool row_visible = y >= 0 && y < height_;
+  int last = -1;  // column of the last cell written by this call, for combining marks
+  bool last_substituted = false;  // marks on a wide character replaced by a blank are dropped
+  for (const char32_t c : text) {
+    const int w = char_width(c);
+    if (w == 0) {
+      const int target = last >= 0 ? last : x - 1;
+      if (row_visible && !last_substituted && target >= 0 && target < limit) {
+        Cell& base = at(target, y);
+        const int base_x = base.width == 0 && target > 0 ? target - 1 : target;
+        at(base_x, y).grapheme += to_utf8(c);
+      }
+      continue;
+    }
+    if (x >= limit) break;
+    if (row_visible && x >= 0) {
+      last_substituted = w == 2 && x + 1 >= limit;
+      if (last_substituted) {
+        set(x, y, Cell{" ", 1, style});
+      } else if (w == 2) {
+        set_wide(x, y, to_utf8(c), style);
+      } else {
+        set(x, y, Cell{to_utf8(c), 1, style});
+      }
+      last = x;
+    } else if (row_visible && x == -1 && w == 2) {
+      set(0, y, Cell{" ", 1, style});  // the right half of a character cut at the left edge
+    }
+    x += (w == 2 && x + 1 >= limit) ? 1 : w;
+  }
+  return x;
+}
+
+void Screen::fill(int x, int y, int w, int h, const CellStyle& style) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+  for (int row = y0; row < y1; ++row) {
+    for (int col = x0; col < x1; ++col) set(col, row, Cell{" ", 1, style});
+  }
+}
+
+}  // namespace tui
