@@ -77,8 +77,19 @@ class Buffer {
   void on_text_changed(Handler handler) { text_changed_.push_back(std::move(handler)); }
   void on_cursor_moved(Handler handler) { cursor_moved_.push_back(std::move(handler)); }
 
+  // True while the buffer itself applies or takes back a completion entry, so handlers
+  // can tell that change from the user's typing.
+  bool applying_completion() const { return applying_completion_; }
+
  private:
-  // ... implementation-defined members
+  // Every text change goes through here: bumps the version, drops a completion state the
+  // change did not come from, and fires the handlers.
+  void change_text(Text text, Index cursor);
+  void move_cursor(Index cursor);  // clamps; keeps the preferred column
+  void after_cursor_change(Index old_cursor);
+  void apply_completion(std::optional<std::size_t> index);
+  void restore(const Text& text, Index cursor);
+  bool applying_completion_ = false;
   Text text_;
   Index cursor_ = 0;
   std::optional<Selection> selection_;

@@ -57,6 +57,12 @@ class Text {
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+  // Largest leaf chunk in bytes (at least 4). Tests lower it to get deep trees from short texts;
+  // it applies to Texts built afterwards.
+  static std::size_t max_leaf_bytes();
+  static void set_max_leaf_bytes(std::size_t bytes);
+  int tree_height() const;  // -1 for the empty text; for tests and benchmarks
+
  private:
   explicit Text(std::shared_ptr<const TextNode> root);
   std::shared_ptr<const TextNode> root_;

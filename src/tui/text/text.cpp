@@ -1,0 +1,296 @@
+#include "tui/text/text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tui/text/text_tree.h"
+#include "tui/text/utf8.h"
+
+namespace tui {
+
+namespace {
+
+// Walks the leaves left to right; used for chunk-wise comparison.
+class LeafCursor {
+ public:
+  explicit LeafCursor(const NodePtr& root) {
+    if (root) descend(root.get());
+  }
+  std::string_view current() const {
+    return stack_.empty() ? std::string_view() : std::string_view(stack_.back()->data());
+  }
+  void next() {
+    const TextNode* leaf = stack_.back();
+    stack_.pop_back();
+    // Climb until we find a parent whose right child we have not visited.
+    while (!stack_.empty()) {
+      const TextNode* parent = stack_.back();
+      if (parent->left().get() == leaf) {
+        descend(parent->right().get());
+        return;
+      }
+      leaf = parent;
+      stack_.pop_back();
+    }
+  }
+
+ private:
+  void descend(const TextNode* n) {
+    stack_.push_back(n);
+    while (!n->is_leaf()) {
+      n = n->left().get();
+      stack_.push_back(n);
+    }
+  }
+  std::vector<const TextNode*> stack_;
+};
+
+void visit_chunks(const TextNode* n, std::size_t pos, std::size_t count,
+                  const std::function<bool(std::string_view)>& visit, bool& go_on) {
+  if (!go_on || count == 0) return;
+  if (n->is_leaf()) {
+    const std::string_view data = n->data();
+    const std::size_t from = utf8::byte_offset(data, pos);
+    const std::size_t to = from + utf8::byte_offset(data.substr(from), count);
+    go_on = visit(data.substr(from, to - from));
+    return;
+  }
+  const std::size_t left_chars = n->left()->chars();
+  if (pos < left_chars) {
+    const std::size_t taken = std::min(count, left_chars - pos);
+    visit_chunks(n->left().get(), pos, taken, visit, go_on);
+    visit_chunks(n->right().get(), 0, count - taken, visit, go_on);
+  } else {
+    visit_chunks(n->right().get(), pos - left_chars, count, visit, go_on);
+  }
+}
+
+// Index just past the k-th '\n' (k >= 1, k <= newline count).
+std::size_t index_after_newline(const TextNode* n, std::size_t k) {
+  std::size_t offset = 0;
+  while (!n->is_leaf()) {
+    const std::size_t left_newlines = n->left()->newlines();
+    if (k <= left_newlines) {
+      n = n->left().get();
+    } else {
+      k -= left_newlines;
+      offset += n->left()->chars();
+      n = n->right().get();
+    }
+  }
+  std::size_t chars = 0;
+  for (const char ch : n->data()) {
+    if (utf8::is_continuation(static_cast<unsigned char>(ch))) continue;
+    ++chars;
+    if (ch == '\n' && --k == 0) break;
+  }
+  return offset + chars;
+}
+
+void check_node(const TextNode* n) {
+  const auto fail = [] { std::abort(); };
+  if (n->is_leaf()) {
+    const std::string& data = n->data();
+    if (data.empty() || n->left() || n->right()) fail();
+    if (n->bytes() != data.size() || n->chars() != utf8::count_code_points(data) ||
+        n->newlines() != utf8::count_newlines(data)) {
+      fail();
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    for (std::size_t i = 0; i < data.size();) {
+      const int length = utf8::sequence_length(p + i, data.size() - i);
+      if (length <= 0) fail();
+      i += static_cast<std::size_t>(length);
+    }
+    return;
+  }
+  const TextNode* l = n->left().get();
+  const TextNode* r = n->right().get();
+  if (!l || !r) fail();
+  check_node(l);
+  check_node(r);
+  if (std::abs(l->height() - r->height()) > 1 || n->height() != 1 + std::max(l->height(), r->height()))
+    fail();
+  if (n->bytes() != l->bytes() + r->bytes() || n->chars() != l->chars() + r->chars() ||
+      n->newlines() != l->newlines() + r->newlines()) {
+    fail();
+  }
+}
+
+}  // namespace
+
+Text::Text() = default;
+
+Text::Text(std::shared_ptr<const TextNode> root) : root_(std::move(root)) {}
+
+Text::Text(std::string_view utf8_text) {
+  TextBuilder builder;
+  builder.append(utf8_text);
+  root_ = builder.build().root_;
+}
+
+Text Text::from_u32(std::u32string_view s) { return Text(tui::to_utf8(s)); }
+
+Index Text::size() const { return tree::chars(root_); }
+std::size_t Text::byte_size() const { return tree::bytes(root_); }
+std::size_t Text::newline_count() const { return tree::newlines(root_); }
+std::size_t Text::line_count() const { return newline_count() + 1; }
+int Text::tree_height() const { return tree::height(root_); }
+
+std::size_t Text::max_leaf_bytes() { return tree::max_leaf_bytes(); }
+void Text::set_max_leaf_bytes(std::size_t bytes) { tree::set_max_leaf_bytes(bytes); }
+
+char32_t Text::at(Index i) const {
+  const TextNode* n = root_.get();
+  while (!n->is_leaf()) {
+    const std::size_t left_chars = n->left()->chars();
+    if (i < left_chars) {
+      n = n->left().get();
+    } else {
+      i -= left_chars;
+      n = n->right().get();
+    }
+  }
+  const std::string_view data = n->data();
+  const std::size_t b = utf8::byte_offset(data, i);
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data() + b);
+  return utf8::decode(p, utf8::sequence_length(p, data.size() - b));
+}
+
+Text Text::insert(Index pos, const Text& t) const {
+  pos = std::min(pos, size());
+  if (t.empty()) return *this;
+  if (t.byte_size() <= tree::max_leaf_bytes()) {
+    if (NodePtr edited = tree::edit_in_leaf(root_, pos, 0, t.to_utf8())) return Text(edited);
+  }
+  auto [left, right] = tree::split(root_, pos);
+  return Text(tree::join(tree::join(left, t.root_), right));
+}
+
+Text Text::insert(Index pos, std::u32string_view s) const { return insert(pos, from_u32(s)); }
+
+Text Text::erase(Index pos, std::size_t count) const {
+  pos = std::min(pos, size());
+  count = std::min(count, size() - pos);
+  if (count == 0) return *this;
+  if (NodePtr edited = tree::edit_in_leaf(root_, pos, count, {})) return Text(edited);
+  auto [left, rest] = tree::split(root_, pos);
+  auto [removed, right] = tree::split(rest, count);
+  return Text(tree::join(left, right));
+}
+
+Text Text::substr(Index pos, std::size_t count) const {
+  pos = std::min(pos, size());
+  count = std::min(count, size() - pos);
+  if (pos == 0 && count == size()) return *this;
+  auto [left, rest] = tree::split(root_, pos);
+  return Text(tree::split(rest, count).first);
+}
+
+Text Text::concat(const Text& other) const { return Text(tree::join(root_, other.root_)); }
+
+std::string Text::to_utf8() const { return utf8(0, npos); }
+
+std::string Text::utf8(Index pos, std::size_t count) const {
+  std::string out;
+  if (pos == 0 && count >= size()) out.reserve(byte_size());
+  for_each_chunk(pos, count, [&out](std::string_view chunk) {
+    out.append(chunk);
+    return true;
+  });
+  return out;
+}
+
+std::u32string Text::to_u32() const { return u32(0, npos); }
+
+std::u32string Text::u32(Index pos, std::size_t count) const {
+  std::u32string out;
+  pos = std::min(pos, size());
+  out.reserve(std::min(count, size() - pos));
+  for_each_chunk(pos, count, [&out](std::string_view chunk) {
+    const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
+    for (std::size_t i = 0; i < chunk.size();) {
+      const int length = utf8::sequence_length(p + i, chunk.size() - i);
+      out.push_back(utf8::decode(p + i, length));
+      i += static_cast<std::size_t>(length);
+    }
+    return true;
+  });
+  return out;
+}
+
+Index Text::line_start(std::size_t row) const {
+  row = std::min(row, newline_count());
+  return row == 0 ? 0 : index_after_newline(root_.get(), row);
+}
+
+Index Text::line_end(std::size_t row) const {
+  if (row >= newline_count()) return size();
+  return index_after_newline(root_.get(), row + 1) - 1;
+}
+
+std::size_t Text::row_of(Index i) const {
+  i = std::min(i, size());
+  const TextNode* n = root_.get();
+  std::size_t row = 0;
+  while (n && !n->is_leaf()) {
+    const std::size_t left_chars = n->left()->chars();
+    if (i < left_chars) {
+      n = n->left().get();
+    } else {
+      i -= left_chars;
+      row += n->left()->newlines();
+      n = n->right().get();
+    }
+  }
+  if (n) {
+    const std::string_view data = n->data();
+    row += utf8::count_newlines(data.substr(0, utf8::byte_offset(data, i)));
+  }
+  return row;
+}
+
+std::u32string Text::line(std::size_t row) const {
+  const Index start = line_start(row);
+  return u32(start, line_end(row) - start);
+}
+
+void Text::for_each_chunk(Index pos, std::size_t count,
+                          const std::function<bool(std::string_view)>& visit) const {
+  pos = std::min(pos, size());
+  count = std::min(count, size() - pos);
+  bool go_on = true;
+  if (root_) visit_chunks(root_.get(), pos, count, visit, go_on);
+}
+
+bool Text::operator==(const Text& other) const {
+  if (root_ == other.root_) return true;
+  if (byte_size() != other.byte_size() || size() != other.size()) return false;
+  LeafCursor a(root_);
+  LeafCursor b(other.root_);
+  std::string_view x = a.current();
+  std::string_view y = b.current();
+  while (!x.empty() && !y.empty()) {
+    const std::size_t n = std::min(x.size(), y.size());
+    if (std::memcmp(x.data(), y.data(), n) != 0) return false;
+    x.remove_prefix(n);
+    y.remove_prefix(n);
+    if (x.empty()) {
+      a.next();
+      x = a.current();
+    }
+    if (y.empty()) {
+      b.next();
+      y = b.current();
+    }
+  }
+  return x.empty() && y.empty();
+}
+
+void Text::check_invariants() const {
+  if (root_) check_node(root_.get());
+}
+
+}  // namespace tui

@@ -1,0 +1,124 @@
+#include "tui/text/utf8.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tui/text/text.h"
+
+namespace tui::utf8 {
+
+namespace {
+
+bool in(unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; }
+
+// Allowed range of the second byte for a given lead byte (the first-byte table of RFC 3629).
+void second_byte_range(unsigned char lead, unsigned char& lo, unsigned char& hi) {
+  lo = 0x80;
+  hi = 0xBF;
+  if (lead == 0xE0) lo = 0xA0;
+  if (lead == 0xED) hi = 0x9F;
+  if (lead == 0xF0) lo = 0x90;
+  if (lead == 0xF4) hi = 0x8F;
+}
+
+}  // namespace
+
+int sequence_length(const unsigned char* p, std::size_t available) {
+  const unsigned char lead = p[0];
+  if (lead < 0x80) return 1;
+  int length = 0;
+  if (in(lead, 0xC2, 0xDF)) length = 2;
+  else if (in(lead, 0xE0, 0xEF)) length = 3;
+  else if (in(lead, 0xF0, 0xF4)) length = 4;
+  else return 0;
+  unsigned char lo = 0, hi = 0;
+  second_byte_range(lead, lo, hi);
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<std::size_t>(k) >= available) return -1;
+    const unsigned char b = p[k];
+    if (k == 1 ? !in(b, lo, hi) : !is_continuation(b)) return 0;
+  }
+  return length;
+}
+
+char32_t decode(const unsigned char* p, int length) {
+  switch (length) {
+    case 1: return p[0];
+    case 2: return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    case 3: return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    default:
+      return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+             (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  }
+}
+
+void append(std::string& out, char32_t c) {
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::size_t count_code_points(std::string_view s) {
+  std::size_t n = 0;
+  for (const char ch : s) n += !is_continuation(static_cast<unsigned char>(ch));
+  return n;
+}
+
+std::size_t count_newlines(std::string_view s) {
+  return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+std::size_t byte_offset(std::string_view s, std::size_t index) {
+  std::size_t seen = 0;
+  for (std::size_t b = 0; b < s.size(); ++b) {
+    if (is_continuation(static_cast<unsigned char>(s[b]))) continue;
+    if (seen == index) return b;
+    ++seen;
+  }
+  return s.size();
+}
+
+}  // namespace tui::utf8
+
+namespace tui {
+
+std::string to_utf8(std::u32string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char32_t c : s) utf8::append(out, c);
+  return out;
+}
+
+std::u32string to_u32(std::string_view utf8_text) {
+  std::u32string out;
+  out.reserve(utf8_text.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8_text.data());
+  const std::size_t n = utf8_text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const int length = utf8::sequence_length(p + i, n - i);
+    if (length > 0) {
+      out.push_back(utf8::decode(p + i, length));
+      i += static_cast<std::size_t>(length);
+    } else {
+      out.push_back(utf8::kReplacement);
+      i = length < 0 ? n : i + 1;  // a truncated sequence can only sit at the end
+    }
+  }
+  return out;
+}
+
+}  // namespace tui
