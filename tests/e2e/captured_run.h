@@ -1,0 +1,19 @@
+#pragma once
+// Runs a program with pipes for its standard streams, for checks that need stdout and stderr apart.
+#include <chrono>
+#include <string>
+
+#include "command.h"
+
+namespace e2e {
+
+struct CapturedRun {
+  std::string out;
+  std::string err;
+  ExitStatus status;  // not ended (and killed) when the deadline passed
+};
+
+CapturedRun run_captured(const Command& command, const std::string& input = "",
+                         std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
+}  // namespace e2e
