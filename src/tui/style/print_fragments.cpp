@@ -3,19 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "tui/term/renderer.h"
+
 namespace tui {
 
 namespace {
-
-void append_number(std::string& out, int value) {
-  char digits[4];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 && count < 4);
-  while (count > 0) out.push_back(digits[--count]);
-}
 
 void append_utf8(std::string& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
@@ -34,27 +26,6 @@ void append_utf8(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
-}
-
-// One complete SGR that first resets, so it never depends on what the terminal had before.
-void append_sgr(std::string& out, const CellStyle& style) {
-  out += "\x1b[0";
-  if (style.bold) out += ";1";
-  if (style.italic) out += ";3";
-  if (style.underline) out += ";4";
-  if (style.blink) out += ";5";
-  if (style.reverse) out += ";7";
-  if (style.hidden) out += ";8";
-  if (style.strike) out += ";9";
-  if (style.fg >= 0) {
-    out += ";38;5;";
-    append_number(out, style.fg);
-  }
-  if (style.bg >= 0) {
-    out += ";48;5;";
-    append_number(out, style.bg);
-  }
-  out += 'm';
 }
 
 // Collects output in a buffer and hands it to the stream in large blocks.
@@ -107,7 +78,7 @@ class StyledPrinter {
  private:
   void set(const CellStyle& style) {
     if (current_ == style) return;
-    append_sgr(writer_.buffer(), style);
+    writer_.buffer() += sgr(style);
     current_ = style;
   }
 

@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cctype>
-#include <climits>
+
+#include "tui/term/palette.h"
 
 namespace tui {
 
@@ -23,60 +24,6 @@ constexpr std::array<NamedColour, 20> NAMED_COLOURS{{
     {"ansibrightmagenta", 13}, {"ansibrightcyan", 14}, {"ansiwhite", 15},
     {"ansigrey", 7},         {"ansibrightwhite", 15},
 }};
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Levels of the 6x6x6 colour cube (entries 16..231) and the grey ramp (232..255).
-constexpr std::array<int, 6> CUBE_LEVELS{0, 95, 135, 175, 215, 255};
-
-int squared_distance(int r1, int g1, int b1, int r2, int g2, int b2) {
-  return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
-}
-
-int nearest_cube_level(int value) {
-  int best = 0;
-  for (int i = 1; i < 6; ++i) {
-    if (std::abs(CUBE_LEVELS[i] - value) < std::abs(CUBE_LEVELS[best] - value)) best = i;
-  }
-  return best;
-}
-
-std::int16_t nearest_palette_entry(int r, int g, int b) {
-  const int ri = nearest_cube_level(r), gi = nearest_cube_level(g), bi = nearest_cube_level(b);
-  int best_index = 16 + 36 * ri + 6 * gi + bi;
-  int best_distance =
-      squared_distance(r, g, b, CUBE_LEVELS[ri], CUBE_LEVELS[gi], CUBE_LEVELS[bi]);
-  for (int i = 0; i < 24; ++i) {
-    const int level = 8 + 10 * i;
-    const int distance = squared_distance(r, g, b, level, level, level);
-    if (distance < best_distance) {
-      best_distance = distance;
-      best_index = 232 + i;
-    }
-  }
-  return static_cast<std::int16_t>(best_index);
-}
-
-std::optional<std::int16_t> parse_hex_colour(std::string_view hex) {
-  if (hex.size() != 3 && hex.size() != 6) return std::nullopt;
-  std::array<int, 3> rgb{};
-  const std::size_t width = hex.size() / 3;
-  for (std::size_t channel = 0; channel < 3; ++channel) {
-    int value = 0;
-    for (std::size_t k = 0; k < width; ++k) {
-      const int digit = hex_digit(hex[channel * width + k]);
-      if (digit < 0) return std::nullopt;
-      value = value * 16 + digit;
-    }
-    rgb[channel] = width == 1 ? value * 17 : value;  // "#f80" means "#ff8800"
-  }
-  return nearest_palette_entry(rgb[0], rgb[1], rgb[2]);
-}
 
 std::string lower(std::string_view text) {
   std::string result(text);
@@ -163,7 +110,11 @@ CellStyle StyleAttrs::to_cell_style() const {
 }
 
 std::optional<std::int16_t> parse_colour(std::string_view text) {
-  if (text.starts_with('#')) return parse_hex_colour(text.substr(1));
+  if (text.starts_with('#')) {
+    const auto rgb = parse_hex_color(text);
+    if (!rgb) return std::nullopt;
+    return static_cast<std::int16_t>(nearest_palette_index((*rgb)[0], (*rgb)[1], (*rgb)[2]));
+  }
   const std::string name = lower(text);
   for (const auto& named : NAMED_COLOURS) {
     if (named.name == name) return named.index;
