@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Whole-program timing for opening a large file.
+
+  open_large_file.py generate PATH MEGABYTES
+      writes a deterministic, realistic C source file of about that size.
+  open_large_file.py time --rows R --cols C [--settle S] -- PROGRAM ARGS... FILE
+      starts the program in a pseudo-terminal of R x C cells and reports, as one line of
+      key=value pairs, the seconds from spawn until the file's first line appears on the
+      screen and the program's peak resident memory (VmHWM) at that moment and after S
+      seconds more. The program is killed afterwards.
+"""
+import argparse
+import fcntl
+import os
+import pty
+import re
+import select
+import signal
+import struct
+import sys
+import termios
+import time
+
+# --- generator ---------------------------------------------------------------------------
+
+HEADER = """/* bench_first_line: generated C source for the open-file benchmark */
+/*
+ * This file is machine-written. It imitates ordinary C code: comments, string
+ * literals with escapes, macros, structures, loops and nested blocks, indented
+ * with spaces and with tabs.
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+"""
+
+BLOCK = """/* ---- unit {n}: ring buffer of {kind} values ---- */
+#define RING_{n}_CAPACITY {cap}
+#define RING_{n}_MASK (RING_{n}_CAPACITY - 1)
+
+struct ring_{n} {{
+    {kind} items[RING_{n}_CAPACITY];
+    size_t head;   /* next slot to write */
+    size_t tail;   /* next slot to read */
+    const char *name;
+}};
+
+static int ring_{n}_push(struct ring_{n} *ring, {kind} value)
+{{
+    if (ring->head - ring->tail == RING_{n}_CAPACITY) {{
+        fprintf(stderr, "ring %s: full (capacity %d)\\n", ring->name, RING_{n}_CAPACITY);
+        return -1;
+    }}
+    ring->items[ring->head++ & RING_{n}_MASK] = value;
+    return 0;
+}}
+
+/* Sums every second element; returns {seed} for an empty ring. */
+static long ring_{n}_checksum(const struct ring_{n} *ring)
+{{
+\tlong sum = {seed};
+\tfor (size_t i = ring->tail; i < ring->head; i += 2) {{
+\t\tsum = sum * 31 + (long)ring->items[i & RING_{n}_MASK];
+\t\tif (sum < 0) {{
+\t\t\tsum = -sum; // keep it positive, as the tests expect
+\t\t}}
+\t}}
+\treturn sum;
+}}
+
+int unit_{n}_main(int argc, char **argv)
+{{
+    struct ring_{n} ring = {{ .head = 0, .tail = 0, .name = "unit-{n}\\t({kind})" }};
+    for (int i = 1; i < argc; ++i) {{
+        if (strcmp(argv[i], "--verbose") == 0) {{
+            puts("unit {n}: verbose mode");
+            continue;
+        }}
+        if (ring_{n}_push(&ring, ({kind})atoi(argv[i])) != 0) {{
+            return EXIT_FAILURE;
+        }}
+    }}
+    printf("checksum of unit %d: %ld\\n", {n}, ring_{n}_checksum(&ring));
+    return EXIT_SUCCESS;
+}}
+
+"""
+
+KINDS = ["int", "long", "short", "unsigned", "char", "double", "float"]
+
+
+def generate(path, megabytes):
+    target = megabytes * 1024 * 1024
+    written = 0
+    with open(path, "w", encoding="ascii", newline="\n") as out:
+        out.write(HEADER)
+        written += len(HEADER)
+        n = 0
+        chunk = []
+        while written < target:
+            text = BLOCK.format(n=n, kind=KINDS[n % len(KINDS)], cap=1 << (4 + n % 8), seed=(n * 7919) % 1000)
+            chunk.append(text)
+            written += len(text)
+            n += 1
+            if len(chunk) == 256:
+                out.write("".join(chunk))
+                chunk.clear()
+        out.write("".join(chunk))
+
+
+# --- timing ------------------------------------------------------------------------------
+
+ESCAPES = re.compile(rb"\x1b(\[[0-?]*[ -/]*[@-~]|\][^\x07\x1b]*(\x07|\x1b\\)|P[^\x1b]*\x1b\\|[()][0-9A-Za-z]|[@-Z\\-_])")
+QUERIES = {b"\x1b[6n": b"\x1b[1;1R", b"\x1b[c": b"\x1b[?1;2c", b"\x1b[0c": b"\x1b[?1;2c"}
+
+
+def first_line_of(path):
+    with open(path, "rb") as f:
+        return f.readline().rstrip(b"\r\n")
+
+
+def squeeze(data):
+    """Screen text of a byte stream, roughly: escape sequences and all blanks removed, so that
+    cursor jumps over blanks and colour changes inside the line do not hide it."""
+    return re.sub(rb"\s+", b"", ESCAPES.sub(b"", data))
+
+
+def peak_rss_kib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def spawn(argv, rows, cols):
+    pid, master = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        try:
+            os.execvp(argv[0], argv)
+        finally:
+            os._exit(127)
+    return pid, master
+
+
+def time_first_screen(argv, rows, cols, settle, timeout=300.0):
+    needle = squeeze(first_line_of(argv[-1]))
+    start = time.monotonic()
+    pid, master = spawn(argv, rows, cols)
+    received = b""
+    first_screen = None
+    try:
+        while time.monotonic() - start < timeout:
+            ready, _, _ = select.select([master], [], [], 0.05)
+            if not ready:
+                continue
+            try:
+                data = os.read(master, 1 << 16)
+            except OSError:
+                break  # the program closed the terminal
+            received += data
+            for query, answer in QUERIES.items():
+                if query in data:
+                    os.write(master, answer)
+            if needle in squeeze(received):
+                first_screen = time.monotonic() - start
+                break
+        rss_at_screen = peak_rss_kib(pid)
+        if first_screen is not None and settle > 0:
+            settle_until = time.monotonic() + settle
+            while time.monotonic() < settle_until:  # keep reading so the program never blocks on output
+                ready, _, _ = select.select([master], [], [], 0.05)
+                if ready:
+                    try:
+                        os.read(master, 1 << 16)
+                    except OSError:
+                        break
+        rss_settled = peak_rss_kib(pid)
+    finally:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(pid, 0)
+        os.close(master)
+    return first_screen, rss_at_screen, rss_settled
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    sub = parser.add_subparsers(dest="command", required=True)
+    gen = sub.add_parser("generate")
+    gen.add_argument("path")
+    gen.add_argument("megabytes", type=int)
+    tim = sub.add_parser("time")
+    tim.add_argument("--rows", type=int, default=40)
+    tim.add_argument("--cols", type=int, default=120)
+    tim.add_argument("--settle", type=float, default=0.0)
+    tim.add_argument("argv", nargs="+")
+    args = parser.parse_args()
+    if args.command == "generate":
+        generate(args.path, args.megabytes)
+        return 0
+    seconds, rss, rss_settled = time_first_screen(args.argv, args.rows, args.cols, args.settle)
+    fmt = lambda v: "none" if v is None else str(v)
+    print(f"first_screen_s={'not-seen' if seconds is None else f'{seconds:.3f}'} "
+          f"peak_rss_kib={fmt(rss)} peak_rss_settled_kib={fmt(rss_settled)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Opens a generated C file of 200 MB in plok and in `vim -u NONE` in the same pseudo-terminal
+# set-up and prints, for each, the time until the first screen shows the file's first line,
+# plus plok's peak memory. Reports figures only; it never fails a build.
+#
+# Usage: bench/open_large_file.sh [PLOK_BINARY]
+#   Without a binary it builds a release plok in build-bench/.
+#   BENCH_MEGABYTES (200), BENCH_RUNS (3), BENCH_ROWS (40), BENCH_COLS (120) adjust the set-up.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+megabytes=${BENCH_MEGABYTES:-200}
+runs=${BENCH_RUNS:-3}
+rows=${BENCH_ROWS:-40}
+cols=${BENCH_COLS:-120}
+helper="$root/bench/open_large_file.py"
+
+note() { echo "open_large_file: $*"; }
+
+plok=${1:-}
+if [ -z "$plok" ]; then
+  plok="$root/build-bench/plok"
+  if ! { cmake -S "$root" -B "$root/build-bench" -G Ninja -DPLOK_VERSION=1.0.3 -DCMAKE_BUILD_TYPE=Release \
+           -DPLOK_BUILD_TESTS=OFF -DPLOK_BUILD_BENCH=OFF >/dev/null &&
+         cmake --build "$root/build-bench" --target plok >/dev/null; }; then
+    note "could not build plok; nothing measured"
+    exit 0
+  fi
+fi
+if ! command -v vim >/dev/null; then
+  PLOK_WITH_BENCH_TOOLS=1 "$root/scripts/setup.sh" >/dev/null 2>&1 || true
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plok-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+file="$work/large.c"
+python3 "$helper" generate "$file" "$megabytes" || { note "could not generate the file"; exit 0; }
+bytes=$(stat -c %s "$file")
+
+# Both programs see the same terminal and a private home, so no user configuration applies.
+export HOME="$work" TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+
+measure() {  # name, then the command line; prints one line per run
+  local name=$1; shift
+  for ((i = 1; i <= runs; i++)); do
+    rm -f "$work"/.*.swp
+    local out
+    out=$(python3 "$helper" time --rows "$rows" --cols "$cols" --settle 2 -- "$@" "$file") || out="failed"
+    echo "$name run $i: $out"
+  done
+}
+
+echo "file: $file, $bytes bytes; terminal ${rows}x${cols}; $runs runs each"
+plok_lines=$(measure plok "$plok" --headless)
+echo "$plok_lines"
+vim_lines=""
+if command -v vim >/dev/null; then
+  vim_lines=$(measure "vim -u NONE" vim -u NONE)
+  echo "$vim_lines"
+else
+  echo "vim not installed: no comparison"
+fi
+
+summary() {  # name, lines: median first-screen time
+  python3 - "$1" "$2" "$bytes" <<'PY'
+import re, statistics, sys
+name, text, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
+times = [float(t) for t in re.findall(r"first_screen_s=([0-9.]+)", text)]
+rss = [int(k) for k in re.findall(r"peak_rss_settled_kib=([0-9]+)", text)]
+line = f"{name}: first screen median {statistics.median(times):.3f} s" if times else f"{name}: first screen not seen"
+if rss:
+    peak = max(rss) * 1024
+    line += f", peak RSS {peak / 2**20:.1f} MiB = {peak / size:.2f} x file size"
+print(line)
+PY
+}
+echo "---"
+summary plok "$plok_lines"
+[ -n "$vim_lines" ] && summary "vim -u NONE" "$vim_lines"
+exit 0
