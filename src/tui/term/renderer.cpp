@@ -79,7 +79,7 @@ std::string Renderer::render(const Screen& next) {
   }
   const bool cells_changed = redraw || !out.bytes.empty();
   if (out.style != CellStyle{}) out.bytes += sgr(CellStyle{});
-  const bool cursor_changed = next.cursor != cursor_ || (cells_changed && next.cursor);
+  const bool cursor_changed = next.cursor != cursor_;
   previous_ = next;
   if (!cells_changed && !cursor_changed) return {};
 
