@@ -51,10 +51,9 @@ void visit_chunks(const TextNode* n, std::size_t pos, std::size_t count,
                   const std::function<bool(std::string_view)>& visit, bool& go_on) {
   if (!go_on || count == 0) return;
   if (n->is_leaf()) {
-    const std::string_view data = n->data();
-    const std::size_t from = utf8::byte_offset(data, pos);
-    const std::size_t to = from + utf8::byte_offset(data.substr(from), count);
-    go_on = visit(data.substr(from, to - from));
+    const std::size_t from = n->byte_offset(pos);
+    const std::size_t to = n->byte_offset(pos + count);
+    go_on = visit(std::string_view(n->data()).substr(from, to - from));
     return;
   }
   const std::size_t left_chars = n->left()->chars();
@@ -80,8 +79,16 @@ std::size_t index_after_newline(const TextNode* n, std::size_t k) {
       n = n->right().get();
     }
   }
+  const std::string& data = n->data();
+  if (n->bytes() == n->chars()) {  // ASCII leaf: bytes are characters
+    std::size_t at = 0;
+    for (;; ++at, --k) {
+      at = data.find('\n', at);
+      if (k == 1) return offset + at + 1;
+    }
+  }
   std::size_t chars = 0;
-  for (const char ch : n->data()) {
+  for (const char ch : data) {
     if (utf8::is_continuation(static_cast<unsigned char>(ch))) continue;
     ++chars;
     if (ch == '\n' && --k == 0) break;
@@ -154,7 +161,7 @@ char32_t Text::at(Index i) const {
     }
   }
   const std::string_view data = n->data();
-  const std::size_t b = utf8::byte_offset(data, i);
+  const std::size_t b = n->byte_offset(i);
   const auto* p = reinterpret_cast<const unsigned char*>(data.data() + b);
   return utf8::decode(p, utf8::sequence_length(p, data.size() - b));
 }
@@ -247,7 +254,7 @@ std::size_t Text::row_of(Index i) const {
   }
   if (n) {
     const std::string_view data = n->data();
-    row += utf8::count_newlines(data.substr(0, utf8::byte_offset(data, i)));
+    row += utf8::count_newlines(data.substr(0, n->byte_offset(i)));
   }
   return row;
 }

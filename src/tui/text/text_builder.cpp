@@ -1,5 +1,7 @@
 // TextBuilder: validates appended UTF-8 on the fly, packs it into full leaves and
 // builds a balanced tree over them at the end.
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "tui/text/text.h"
@@ -41,6 +43,18 @@ struct TextBuilder::Impl {
     add(r.data(), r.size());
   }
 
+  // Index of the first non-ASCII byte in [i, stop), or stop; eight bytes at a time.
+  static std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t stop) {
+    while (i + 8 <= stop) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    while (i < stop && p[i] < 0x80) ++i;
+    return i;
+  }
+
   // Completes a code point left over from the previous piece; returns bytes of s used.
   std::size_t finish_pending(std::string_view s) {
     std::size_t used = 0;
@@ -71,7 +85,7 @@ struct TextBuilder::Impl {
     std::size_t i = used;
     while (i < n) {
       if (p[i] < 0x80) {
-        ++i;
+        i = skip_ascii(p, i, std::min(n, i + (limit - leaf.size() - (i - run))));
       } else {
         const int length = utf8::sequence_length(p + i, n - i);
         if (length > 0) {

@@ -21,6 +21,11 @@ TextNode::TextNode(NodePtr left, NodePtr right)
       newlines_(left_->newlines() + right_->newlines()),
       height_(1 + std::max(left_->height(), right_->height())) {}
 
+std::size_t TextNode::byte_offset(std::size_t index) const {
+  if (bytes_ == chars_) return std::min(index, bytes_);
+  return utf8::byte_offset(data_, index);
+}
+
 namespace tree {
 
 namespace {
@@ -83,7 +88,7 @@ std::pair<NodePtr, NodePtr> split(const NodePtr& n, std::size_t index) {
   if (!n || index == 0) return {nullptr, n};
   if (index >= n->chars()) return {n, nullptr};
   if (n->is_leaf()) {
-    const std::size_t at = utf8::byte_offset(n->data(), index);
+    const std::size_t at = n->byte_offset(index);
     return {make_leaf(n->data().substr(0, at)), make_leaf(n->data().substr(at))};
   }
   const std::size_t left_chars = n->left()->chars();
@@ -99,8 +104,8 @@ NodePtr edit_in_leaf(const NodePtr& n, std::size_t pos, std::size_t count, std::
   if (!n) return nullptr;
   if (n->is_leaf()) {
     const std::string& data = n->data();
-    const std::size_t from = utf8::byte_offset(data, pos);
-    const std::size_t to = from + utf8::byte_offset(std::string_view(data).substr(from), count);
+    const std::size_t from = n->byte_offset(pos);
+    const std::size_t to = n->byte_offset(pos + count);
     const std::size_t size = data.size() - (to - from) + insert.size();
     if (size == 0 || size > max_leaf_bytes()) return nullptr;
     std::string edited;

@@ -26,6 +26,9 @@ class TextNode {
   const NodePtr& left() const { return left_; }
   const NodePtr& right() const { return right_; }
 
+  // Byte offset of code point `index` in a leaf; O(1) for ASCII-only leaves.
+  std::size_t byte_offset(std::size_t index) const;
+
  private:
   std::string data_;
   NodePtr left_;

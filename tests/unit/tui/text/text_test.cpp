@@ -270,12 +270,14 @@ TEST(TextBuilder, PiecesMaySplitCodePointsAndBadBytesBecomeReplacements) {
 
 TEST_F(TextRandomized, BuilderMatchesWholeInputForAnySplit) {
   RandomText random(99);
-  const std::u32string content = random.exact_string(500);
+  std::u32string content;
+  for (int k = 0; k < 20; ++k) content += random.exact_string(20) + std::u32string(random.below(40), U'a');
   const std::string bytes = to_utf8(content);
-  for (int round = 0; round < 50; ++round) {
+  for (int round = 0; round < 60; ++round) {
+    Text::set_max_leaf_bytes(round % 2 ? 8 : 64);  // long ASCII runs take the word-at-a-time path
     TextBuilder builder;
     for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t length = 1 + random.below(9);
+      const std::size_t length = 1 + random.below(round % 3 ? 9 : 100);
       builder.append(std::string_view(bytes).substr(at, length));
       at += length;
     }
