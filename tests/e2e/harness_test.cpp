@@ -26,7 +26,11 @@ TEST(Harness, ScreenShowsTextColoursAndWideCharacters) {
   EXPECT_EQ(screen.cell_at(0, 0).fg, Color{});
   EXPECT_EQ(screen.cell_at(0, 3).fg, (Color{Color::Kind::Rgb, 0, 1, 2, 3}));
   EXPECT_EQ(screen.cell_at(0, 4).width, 2);
+  EXPECT_EQ(screen.cell_at(0, 5).width, 0);
   EXPECT_EQ(screen.cell_at(0, 6).text, "y");  // after the two cells of the wide character
+  EXPECT_EQ(screen.column_of(0, "x界y"), 3);
+  EXPECT_EQ(screen.column_of(0, "y"), 6);
+  EXPECT_EQ(screen.row_containing("界"), 0);
   session.type("\r");
   EXPECT_EQ(session.wait_exit(), exited_with(0));
 }

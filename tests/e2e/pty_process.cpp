@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -83,6 +84,12 @@ void PtyProcess::resize(TermSize size) const {
 
 void PtyProcess::send_signal(int signal) const {
   if (!status_) kill(pid_, signal);
+}
+
+unsigned PtyProcess::local_flags() const {
+  termios settings{};
+  if (tcgetattr(master_, &settings) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
+  return settings.c_lflag;
 }
 
 std::optional<ExitStatus> PtyProcess::poll_exit() {

@@ -32,6 +32,8 @@ class PtyProcess {
   // The exit status once the child has ended; collected at most once.
   std::optional<ExitStatus> poll_exit();
   pid_t pid() const { return pid_; }
+  // The terminal's local mode flags (ICANON, ECHO, ...), as the program left them.
+  unsigned local_flags() const;
 
  private:
   int master_ = -1;

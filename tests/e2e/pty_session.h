@@ -46,6 +46,7 @@ class PtySession {
   // Screen and status for failure messages.
   std::string report() const;
   pid_t pid() const { return process_.pid(); }
+  unsigned local_flags() const { return process_.local_flags(); }
 
  private:
   // One read of at most `timeout`: the number of bytes read, nullopt once the terminal is closed.

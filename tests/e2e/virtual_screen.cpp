@@ -8,6 +8,9 @@ namespace e2e {
 
 namespace {
 
+// libvterm's mark for the second cell of a wide character.
+constexpr std::uint32_t kWideContinuation = 0xFFFFFFFF;
+
 void append_utf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -87,9 +90,13 @@ Cell VirtualScreen::cell_at(int row, int col) const {
   VTermScreenCell raw{};
   vterm_screen_get_cell(screen_, VTermPos{row, col}, &raw);
   Cell cell;
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) append_utf8(cell.text, raw.chars[i]);
-  if (cell.text.empty()) cell.text = " ";
-  cell.width = raw.width;
+  if (raw.chars[0] == kWideContinuation) {
+    cell.width = 0;
+  } else {
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) append_utf8(cell.text, raw.chars[i]);
+    if (cell.text.empty()) cell.text = " ";
+    cell.width = raw.width;
+  }
   cell.fg = to_color(raw.fg, true);
   cell.bg = to_color(raw.bg, false);
   cell.bold = raw.attrs.bold != 0;
@@ -105,6 +112,27 @@ std::string VirtualScreen::text_at(int row) const {
     col += cell.width > 0 ? cell.width : 1;
   }
   return text;
+}
+
+std::optional<int> VirtualScreen::row_containing(std::string_view text) const {
+  for (int row = 0; row < size_.rows; ++row) {
+    if (text_at(row).find(text) != std::string::npos) return row;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> VirtualScreen::column_of(int row, std::string_view text) const {
+  for (int col = 0; col < size_.cols; ++col) {
+    if (cell_at(row, col).width == 0) continue;
+    std::string joined;
+    for (int c = col; c < size_.cols && joined.size() < text.size();) {
+      const Cell cell = cell_at(row, c);
+      joined += cell.text;
+      c += cell.width > 0 ? cell.width : 1;
+    }
+    if (joined == text) return col;
+  }
+  return std::nullopt;
 }
 
 CursorState VirtualScreen::cursor() const {

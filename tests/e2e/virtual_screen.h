@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ inline void PrintTo(const Color& color, std::ostream* out) { *out << describe(co
 
 struct Cell {
   std::string text;  // UTF-8 of the cell's character(s); " " for an empty cell
-  int width = 1;     // 2 for the first cell of a wide character
+  int width = 1;     // 2 for the first cell of a wide character, 0 for its second cell (text "")
   Color fg;
   Color bg;
   bool bold = false;
@@ -56,6 +57,10 @@ class VirtualScreen {
   // The row as drawn, one entry per character (a wide character once), blanks kept.
   std::string text_at(int row) const;
   Cell cell_at(int row, int col) const;
+  // The first row whose text contains `text`.
+  std::optional<int> row_containing(std::string_view text) const;
+  // The cell column where `text` (a whole number of characters) starts in `row`.
+  std::optional<int> column_of(int row, std::string_view text) const;
   CursorState cursor() const;
   bool alt_screen() const { return alt_screen_; }
   bool mouse_reporting() const { return mouse_mode_ != 0; }

@@ -1,0 +1,171 @@
+// The editor's screen as a user sees it: the file with line numbers, tabs, wide characters,
+// colours, redraw on resize, and the terminal given back on every way out.
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <regex>
+#include <string>
+
+#include "pty_session.h"
+#include "sandbox.h"
+#include "terminal_modes.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TermSize kSize{24, 80};
+const std::string kBottomLeft = " Esc = Exit | F7 = Menu | F12 = Readme";
+// Nearest palette entries of the styles' RGB colours: #444 is 238 exactly, #888 is closest to 102.
+const Color kGray44 = Color::indexed(238);
+const Color kGray88 = Color::indexed(102);
+
+bool bottom_bar_drawn(const VirtualScreen& screen) {
+  return screen.text_at(screen.size().rows - 1).starts_with(kBottomLeft);
+}
+
+// The editor started on `file` in the sandbox and has drawn `first_text`.
+class EditorScreen : public ::testing::Test {
+ protected:
+  void open(const std::string& name, const std::string& content, const std::string& first_text) {
+    sandbox_.write_file(name, content);
+    session_.emplace(sandbox_.plok({name}), kSize);
+    ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
+    ASSERT_TRUE(session_->wait_for(bottom_bar_drawn)) << session_->report();
+  }
+  const VirtualScreen& screen() const { return session_->screen(); }
+  int row_of(std::string_view text) const {
+    const auto row = screen().row_containing(text);
+    EXPECT_TRUE(row) << "no row shows " << text << "\n" << screen().dump();
+    return row.value_or(0);
+  }
+
+  Sandbox sandbox_;
+  std::optional<PtySession> session_;
+};
+
+TEST_F(EditorScreen, ShowsTheFileWithLineNumbersBetweenTheStatusBars) {
+  open("notes.txt", "alpha\nbeta\ngamma\n", "gamma");
+  EXPECT_TRUE(screen().alt_screen());
+  const int first = row_of("alpha");
+  EXPECT_EQ(row_of("beta"), first + 1);
+  EXPECT_EQ(row_of("gamma"), first + 2);
+  // What stands left of each line ends with its number (marks of other margins may follow it).
+  for (const auto& [text, number] : {std::pair{"alpha", "1"}, {"beta", "2"}, {"gamma", "3"}, {"", "4"}}) {
+    const int row = first + std::stoi(number) - 1;
+    const std::string line = screen().text_at(row);
+    const std::string left = *text ? line.substr(0, line.find(text)) : line;
+    EXPECT_TRUE(std::regex_search(left, std::regex(std::string("^ *") + number + "\\b"))) << screen().dump();
+  }
+  EXPECT_EQ(trim_right(screen().text_at(first - 1)), " notes.txt");
+  const std::string bottom = screen().text_at(kSize.rows - 1);
+  EXPECT_TRUE(bottom.starts_with(kBottomLeft)) << bottom;
+  EXPECT_TRUE(bottom.ends_with("     1:1   ")) << bottom;
+}
+
+TEST_F(EditorScreen, LineNumberColumnAndStatusBarsUseTheirColours) {
+  open("notes.txt", "alpha\nbeta\n", "beta");
+  const int first = row_of("alpha");
+  const auto current = screen().column_of(first, "1");
+  const auto other = screen().column_of(first + 1, "2");
+  ASSERT_TRUE(current && other) << screen().dump();
+  EXPECT_EQ(screen().cell_at(first + 1, *other).bg, kGray44);
+  EXPECT_EQ(screen().cell_at(first, *current).fg, kGray44);
+  EXPECT_EQ(screen().cell_at(first, *current).bg, kGray88);
+  for (const int row : {first - 1, kSize.rows - 1}) {
+    EXPECT_EQ(screen().cell_at(row, 0).bg, kGray44) << "status bar on row " << row;
+    EXPECT_EQ(screen().cell_at(row, kSize.cols - 1).bg, kGray44) << "status bar on row " << row;
+  }
+}
+
+TEST_F(EditorScreen, TabsAreDrawnUpToTheNextStop) {
+  open("tabs.txt", "\tA\nab\tB\nabc\tC\nabcd\tD\n", "D");
+  // Each tab fills its cells up to the next multiple of 4: one "─", then "►" for the rest.
+  for (const auto& shown : {"─►►►A", "ab─►B", "abc─C", "abcd─►►►D"}) {
+    EXPECT_TRUE(screen().row_containing(shown)) << "no row shows " << shown << "\n" << screen().dump();
+  }
+  const int row = row_of("─►►►A");
+  const int col = screen().column_of(row, "─►►►A").value_or(0);
+  EXPECT_EQ(screen().column_of(row_of("ab─►B"), "ab─►B"), col);
+  EXPECT_EQ(screen().column_of(row_of("abcd─►►►D"), "D"), col + 8);
+}
+
+TEST_F(EditorScreen, WideCharactersTakeTwoCells) {
+  open("wide.txt", "界界|\nabcd|\n", "abcd|");
+  const auto wide_bar = screen().column_of(row_of("界界|"), "|");
+  const auto narrow_bar = screen().column_of(row_of("abcd|"), "|");
+  ASSERT_TRUE(wide_bar && narrow_bar);
+  EXPECT_EQ(*wide_bar, *narrow_bar) << screen().dump();
+  EXPECT_EQ(screen().cell_at(row_of("界界|"), *wide_bar - 4).width, 2);
+}
+
+TEST_F(EditorScreen, ResizeRedrawsForTheNewSize) {
+  open("notes.txt", "alpha\nbeta\n", "beta");
+  for (const TermSize size : {TermSize{30, 100}, TermSize{12, 50}, TermSize{24, 80}}) {
+    session_->resize(size);
+    const bool redrawn = session_->wait_for([size](const VirtualScreen& s) {
+      const std::string bottom = s.text_at(size.rows - 1);
+      return bottom.starts_with(kBottomLeft) && bottom.ends_with("     1:1   ") && s.row_containing("alpha") &&
+             s.row_containing("beta");
+    });
+    EXPECT_TRUE(redrawn) << size.rows << "x" << size.cols << "\n" << session_->report();
+  }
+}
+
+TEST_F(EditorScreen, NewFileStartsEmptyAndIsNotCreatedBeforeASave) {
+  session_.emplace(sandbox_.plok({"new.txt"}), kSize);
+  ASSERT_TRUE(session_->wait_for(bottom_bar_drawn)) << session_->report();
+  EXPECT_TRUE(session_->wait_for_text(" new.txt")) << session_->report();
+  EXPECT_FALSE(fs::exists(sandbox_.work() / "new.txt"));
+  EXPECT_TRUE(session_->running());
+}
+
+TEST_F(EditorScreen, RootOpensAnUnwritableFileWithoutAsking) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root";
+  const fs::path file = sandbox_.write_file("locked.txt", "locked content\n");
+  fs::permissions(file, fs::perms::none);
+  session_.emplace(sandbox_.plok({"locked.txt"}), kSize);
+  ASSERT_TRUE(session_->wait_for_text("locked content")) << session_->report();
+  EXPECT_EQ(session_->output().find("Can't open file"), std::string::npos);
+  EXPECT_FALSE(screen().row_containing("[READ-ONLY]"));
+}
+
+// The terminal as it was before the program started: normal screen, cursor shown, line editing
+// and echo on, and every reporting mode the program switched on switched off again.
+void expect_terminal_restored(const PtySession& session) {
+  EXPECT_FALSE(session.screen().alt_screen());
+  EXPECT_TRUE(session.screen().cursor().visible);
+  EXPECT_FALSE(session.screen().mouse_reporting());
+  const auto modes = final_private_modes(session.output());
+  for (const int mode : {47, 1047, 1049, 1000, 1002, 1003, 1005, 1006, 1015, 2004, 2026}) {
+    EXPECT_FALSE(modes.contains(mode) && modes.at(mode)) << "mode " << mode << " left on";
+  }
+  EXPECT_FALSE(modes.contains(25) && !modes.at(25)) << "cursor left hidden";
+  const unsigned flags = session.local_flags();
+  EXPECT_TRUE(flags & ICANON) << "line editing left off";
+  EXPECT_TRUE(flags & ECHO) << "echo left off";
+  EXPECT_TRUE(flags & ISIG) << "signal keys left off";
+}
+
+class TerminalRestoredOnSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalRestoredOnSignal, AfterTheSignalEndsTheProgram) {
+  const Sandbox sandbox;
+  sandbox.write_file("notes.txt", "alpha\n");
+  PtySession session(sandbox.plok({"notes.txt"}), kSize);
+  ASSERT_TRUE(session.wait_for_text("alpha")) << session.report();
+  ASSERT_TRUE(session.wait_for(bottom_bar_drawn)) << session.report();
+  ASSERT_TRUE(session.screen().alt_screen());
+  session.send_signal(GetParam());
+  ASSERT_TRUE(session.wait_exit()) << "still running after " << strsignal(GetParam()) << "\n" << session.report();
+  expect_terminal_restored(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestoredOnSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace e2e
