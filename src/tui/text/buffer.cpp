@@ -6,6 +6,17 @@
 
 namespace tui {
 
+namespace {
+
+// Handlers may register further handlers while they run, so call copies.
+void fire(const std::vector<Buffer::Handler>& handlers, Buffer& buffer) {
+  if (handlers.empty()) return;
+  const std::vector<Buffer::Handler> calls = handlers;
+  for (const auto& handler : calls) handler(buffer);
+}
+
+}  // namespace
+
 Buffer::Buffer(Text initial, bool read_only) : text_(std::move(initial)), read_only_(read_only) {}
 
 void Buffer::change_text(Text text, Index cursor) {
@@ -16,16 +27,14 @@ void Buffer::change_text(Text text, Index cursor) {
   preferred_column_.reset();
   ++version_;
   if (!applying_completion_) complete_state_.reset();
-  for (auto& handler : text_changed_) handler(*this);
-  if (cursor_ != old_cursor) {
-    for (auto& handler : cursor_moved_) handler(*this);
-  }
+  fire(text_changed_, *this);
+  if (cursor_ != old_cursor) fire(cursor_moved_, *this);
 }
 
 void Buffer::after_cursor_change(Index old_cursor) {
   if (cursor_ == old_cursor) return;
   if (!applying_completion_) complete_state_.reset();
-  for (auto& handler : cursor_moved_) handler(*this);
+  fire(cursor_moved_, *this);
 }
 
 void Buffer::move_cursor(Index cursor) {
