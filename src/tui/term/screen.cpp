@@ -7,24 +7,10 @@
 #include "tui/term/utf8.h"
 
 namespace tui {
-namespace {
-
-// Code points that terminals draw two cells wide although older tables say one: emoji that
-// default to emoji presentation.
-bool is_emoji_presentation(char32_t c) {
-  return (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F680 && c <= 0x1F6FF) ||
-         (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x1FA70 && c <= 0x1FAFF);
-}
-
-}  // namespace
-
 int char_width(char32_t c) {
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return 1;
   if (c > 0x10FFFF) return 1;
-  if (is_emoji_presentation(c)) {
-    const auto* props = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
-    if (props->category != UTF8PROC_CATEGORY_CN) return 2;
-  }
+  // utf8proc's widths follow East Asian Width, where emoji shown as emoji by default are wide.
   return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
 }
 

@@ -16,6 +16,7 @@ TEST(CharWidth, CoversNarrowWideCombiningAndEmoji) {
   const std::pair<char32_t, int> cases[] = {
       {U'a', 1},     {U'é', 1},     {U'中', 2},     {U'ｱ', 1},  {U'Ａ', 2},
       {0x0301, 0},   {0x200B, 0},   {0x1F600, 2},   {0x1F680, 2}, {U'\t', 1},
+      {0x2614, 2},   {0x1F321, 1},
       {U'─', 1},     {U'►', 1},     {0xAC00, 2},
   };
   for (const auto& [c, width] : cases) EXPECT_EQ(char_width(c), width) << std::hex << static_cast<unsigned>(c);
