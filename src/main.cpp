@@ -1,1 +1,46 @@
-int main() { return 0; }
+// Entry point: command line, start-up checks, then the full-screen editor.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "util/check_for_file.h"
+#include "util/check_for_xclip.h"
+#include "util/command_line.h"
+#include "util/read_file.h"
+
+namespace {
+
+std::string base_name(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace plok;
+  const ParseResult parsed =
+      parse_command_line(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+  if (!parsed.command_line) return parsed.exit_status;
+  const CommandLine& options = *parsed.command_line;
+
+  if (options.update) {
+    std::cout << "Self-update is not available in this build." << std::endl;
+    return 1;
+  }
+  globals.file_path = options.path;
+  if (!options.headless) check_for_xclip();
+  check_for_file(options.print);
+  if (options.print) {
+    std::cout << "Print mode is not available in this build." << std::endl;
+    return 1;
+  }
+  globals.file_name = base_name(globals.file_path);
+  globals.saved_text = read_file(globals.file_path);
+
+  std::cout << "The editor screen is not available in this build." << std::endl;
+  return 1;
+}

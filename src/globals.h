@@ -1,0 +1,103 @@
+#pragma once
+// The editor state shared by every module, the lock that guards it, and the small shared
+// definitions (directions, special characters).
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tui/text/text.h"
+
+namespace tui {
+class Button;
+class Checkbox;
+class Container;
+class MenuContainer;
+class MenuItem;
+class TextArea;
+}  // namespace tui
+
+namespace plok {
+
+// Handles point at elements of the main screen, which is built once and kept until the process
+// ends; each handle is set once when its element is built.
+struct Globals {
+  bool read_only = false;
+  std::shared_ptr<tui::TextArea> text_field;
+  std::map<std::size_t, std::string> git_status_by_line;  // 0-based line -> marker markup
+  bool git_blame_active = false;
+  std::vector<std::string> git_blame_by_line;
+  tui::Text saved_text;
+  bool save_in_progress = false;
+  std::string file_name;
+  std::string file_path;  // as typed on the command line
+  std::atomic<bool> exit_request{false};  // read without the lock by the refresh thread
+  bool show_find_window = false;
+  bool show_replace_window = false;
+  std::shared_ptr<tui::Container> find_toolbar;
+  std::shared_ptr<tui::TextArea> find_toolbar_text_field;
+  std::shared_ptr<tui::Button> find_toolbar_up_button;
+  std::shared_ptr<tui::Button> find_toolbar_down_button;
+  std::shared_ptr<tui::Checkbox> find_toolbar_match_case_checkbox;
+  std::shared_ptr<tui::Button> find_toolbar_close_button;
+  std::shared_ptr<tui::Container> replace_toolbar;
+  std::shared_ptr<tui::TextArea> replace_toolbar_text_field;
+  std::shared_ptr<tui::Button> replace_toolbar_replace_button;
+  std::shared_ptr<tui::Button> replace_toolbar_replace_all_button;
+  std::shared_ptr<tui::MenuContainer> root_container;
+  bool git_revert_failed = false;
+  std::string git_branch;
+  bool git_dirty_indicator = false;
+  std::string git_dir;
+  std::string relative_file_path_from_git_dir;
+  bool git_untracked = true;
+  std::shared_ptr<tui::MenuItem> git_blame_menu_item;
+};
+
+extern Globals globals;
+
+// Guards `globals` and the main text area's buffer. The UI thread holds it while program code
+// runs; other threads take it only to copy inputs and publish results.
+extern std::recursive_mutex state_lock;
+
+// True when the main text area's text differs from `saved_text`, compared as whole texts.
+bool text_is_unsaved();
+
+class Direction {
+ public:
+  static const Direction Down;
+  static const Direction Left;
+  static const Direction Right;
+  static const Direction Up;
+
+  constexpr std::string_view text() const { return text_; }
+  constexpr bool operator==(const Direction&) const = default;
+
+ private:
+  constexpr explicit Direction(std::string_view text) : text_(text) {}
+  std::string_view text_;
+};
+
+inline constexpr Direction Direction::Down{"down"};
+inline constexpr Direction Direction::Left{"left"};
+inline constexpr Direction Direction::Right{"right"};
+inline constexpr Direction Direction::Up{"up"};
+
+inline constexpr std::array<char32_t, 3> opening_special_chars{U'{', U'(', U'['};
+inline constexpr std::array<char32_t, 3> closing_special_chars{U'}', U')', U']'};
+inline constexpr std::array<char32_t, 2> opening_and_closing_special_chars{U'"', U'\''};
+inline constexpr std::array<std::pair<char32_t, char32_t>, 5> special_char_mapping{{
+    {U'[', U']'},
+    {U'(', U')'},
+    {U'{', U'}'},
+    {U'"', U'"'},
+    {U'\'', U'\''},
+}};
+
+}  // namespace plok

@@ -1,0 +1,115 @@
+#include "util/read_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "util/line_end_normalizer.h"
+#include "util/utf8_validator.h"
+
+namespace plok {
+
+namespace {
+
+constexpr std::size_t BLOCK_SIZE = std::size_t{1} << 20;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { ::close(fd_); }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void throw_errno(const std::string& what, const std::string& path) {
+  throw std::system_error(errno, std::generic_category(), what + " " + path);
+}
+
+// None when the file does not exist.
+std::optional<FileDescriptor> open_for_reading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw_errno("Can't open", path);
+  }
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::optional<FileDescriptor>(std::in_place, fd);
+}
+
+// Calls `consume` with each block read; stops early when it returns false.
+template <typename Consume>
+bool for_each_block(const FileDescriptor& file, const std::string& path, Consume consume) {
+  const auto buffer = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE);
+  while (true) {
+    const ssize_t got = ::read(file.get(), buffer.get(), BLOCK_SIZE);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw_errno("Can't read", path);
+    }
+    if (got == 0) return true;
+    if (!consume(std::string_view(buffer.get(), static_cast<std::size_t>(got)))) return false;
+  }
+}
+
+// None when the content is not valid UTF-8.
+std::optional<tui::Text> read_as_utf8(const FileDescriptor& file, const std::string& path) {
+  tui::TextBuilder builder;
+  Utf8Validator validator;
+  LineEndNormalizer line_ends;
+  const bool read_all = for_each_block(file, path, [&](std::string_view block) {
+    if (!validator.feed(block)) return false;
+    builder.append(line_ends.normalize(block));
+    return true;
+  });
+  if (!read_all || !validator.complete()) return std::nullopt;
+  return builder.build();
+}
+
+void append_latin1_as_utf8(std::string_view block, std::string& out) {
+  out.clear();
+  for (const char c : block) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+}
+
+tui::Text read_as_latin1(const FileDescriptor& file, const std::string& path) {
+  tui::TextBuilder builder;
+  LineEndNormalizer line_ends;
+  std::string utf8;
+  for_each_block(file, path, [&](std::string_view block) {
+    append_latin1_as_utf8(block, utf8);
+    builder.append(line_ends.normalize(utf8));
+    return true;
+  });
+  return builder.build();
+}
+
+}  // namespace
+
+tui::Text read_file(const std::string& path) {
+  {
+    const auto file = open_for_reading(path);
+    if (!file) return tui::Text();
+    if (auto text = read_as_utf8(*file, path)) return std::move(*text);
+  }
+  // Read again from the start: the first pass may have stopped anywhere.
+  const auto file = open_for_reading(path);
+  if (!file) return tui::Text();
+  return read_as_latin1(*file, path);
+}
+
+}  // namespace plok
