@@ -1,0 +1,156 @@
+#include "syntax/content_guess.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#ifdef PLOK_HAVE_MAGIC
+#include <magic.h>
+#endif
+
+namespace syntax {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Interpreter and editor names that differ from the language ids.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 30> ALIASES{{
+    {"bash", "sh"},       {"dash", "sh"},        {"ksh", "sh"},         {"zsh", "sh"},
+    {"ash", "sh"},        {"mksh", "sh"},        {"shell", "sh"},       {"python", "python3"},
+    {"pypy", "python3"},  {"pypy3", "python3"}, {"node", "js"},        {"nodejs", "js"},
+    {"javascript", "js"}, {"gawk", "awk"},       {"mawk", "awk"},       {"nawk", "awk"},
+    {"tclsh", "tcl"},     {"wish", "tcl"},       {"make", "makefile"},  {"gmake", "makefile"},
+    {"rb", "ruby"},       {"py", "python3"},     {"pwsh", "powershell"}, {"cs", "c-sharp"},
+    {"c++", "cpp"},       {"yml", "yaml"},       {"md", "markdown"},    {"runhaskell", "haskell"},
+    {"octave-cli", "octave"}, {"rscript", "r"},
+}};
+
+std::string canonical(std::string name) {
+  name = lower(name);
+  for (const auto& [alias, id] : ALIASES)
+    if (name == alias) return std::string(id);
+  return name;
+}
+
+std::string_view first_line(std::string_view text) { return text.substr(0, text.find('\n')); }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// "python3.11" -> "python3", "perl5.36" -> "perl5" -> kept; versions after a dot are dropped.
+std::string without_version(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  return std::string(name.substr(0, dot));
+}
+
+std::optional<std::string> value_after(std::string_view line, std::string_view key) {
+  const std::size_t at = line.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = line.substr(at + key.size());
+  std::size_t n = 0;
+  while (n < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[n])) || rest[n] == '-' ||
+                             rest[n] == '_' || rest[n] == '+'))
+    ++n;
+  if (n == 0) return std::nullopt;
+  return std::string(rest.substr(0, n));
+}
+
+std::optional<std::string> modeline_in(std::string_view line) {
+  if (line.find("-*-") != std::string_view::npos) {
+    if (auto mode = value_after(line, "mode:")) return canonical(*mode);
+    if (auto mode = value_after(line, "mode: ")) return canonical(*mode);
+    // "-*- python -*-"
+    const std::size_t open = line.find("-*-");
+    const std::size_t close = line.find("-*-", open + 3);
+    if (close != std::string_view::npos) {
+      const std::string_view inner = trim(line.substr(open + 3, close - open - 3));
+      if (!inner.empty() && inner.find(':') == std::string_view::npos) return canonical(std::string(inner));
+    }
+  }
+  const bool vim = line.find("vim:") != std::string_view::npos || line.find("vi:") != std::string_view::npos ||
+                   line.find("ex:") != std::string_view::npos;
+  if (vim) {
+    for (const std::string_view key : {"filetype=", "ft=", "syntax=", "syn="})
+      if (auto value = value_after(line, key)) return canonical(*value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> language_from_shebang(std::string_view text_head) {
+  const std::string_view line = trim(first_line(text_head));
+  if (line.substr(0, 2) != "#!") return std::nullopt;
+  std::vector<std::string_view> words;
+  std::string_view rest = line.substr(2);
+  while (!(rest = trim(rest)).empty()) {
+    const std::size_t end = std::min(rest.find(' '), rest.find('\t'));
+    words.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end);
+  }
+  if (words.empty()) return std::nullopt;
+  std::string_view program = words[0].substr(words[0].rfind('/') + 1);
+  if (program == "env") {
+    // Skip env's own options ("-S", "-i") and variable settings.
+    auto it = std::find_if(words.begin() + 1, words.end(),
+                           [](std::string_view w) { return !w.empty() && w[0] != '-' && w.find('=') == std::string_view::npos; });
+    if (it == words.end()) return std::nullopt;
+    program = it->substr(it->rfind('/') + 1);
+  }
+  std::string name = without_version(program);
+  // "python3" stays "python3"; "python2" and "perl5" lose the digit when needed by the caller.
+  return canonical(name);
+}
+
+std::optional<std::string> language_from_modeline(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  const std::size_t n = lines.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i >= 5 && i + 5 < n) continue;
+    if (auto id = modeline_in(lines[i])) return id;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> mime_type_of(std::string_view text_head) {
+#ifdef PLOK_HAVE_MAGIC
+  // One handle for the process; libmagic handles are not safe to share between threads.
+  static std::mutex mutex;
+  static magic_t cookie = [] {
+    magic_t c = magic_open(MAGIC_MIME_TYPE | MAGIC_ERROR);
+    if (c && magic_load(c, nullptr) != 0) {
+      magic_close(c);
+      c = nullptr;
+    }
+    return c;
+  }();
+  if (!cookie) return std::nullopt;
+  const std::lock_guard lock(mutex);
+  const char* type = magic_buffer(cookie, text_head.data(), text_head.size());
+  if (!type) return std::nullopt;
+  return std::string(type);
+#else
+  (void)text_head;
+  return std::nullopt;
+#endif
+}
+
+}  // namespace syntax

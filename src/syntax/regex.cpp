@@ -1,0 +1,140 @@
+#define PCRE2_CODE_UNIT_WIDTH 32
+#include "syntax/regex.h"
+
+#include <pcre2.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "syntax/utf.h"
+
+namespace syntax {
+namespace {
+
+std::atomic<std::uint32_t> next_id{0};
+
+constexpr std::uint32_t OVECTOR_PAIRS = 128;
+constexpr std::uint32_t MATCH_LIMIT = 5'000'000;
+
+// Per-thread scratch so that matching allocates nothing.
+struct MatchScratch {
+  pcre2_match_data* data = pcre2_match_data_create(OVECTOR_PAIRS, nullptr);
+  pcre2_jit_stack* jit_stack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
+  pcre2_match_context* context = make_context();
+
+  pcre2_match_context* make_context() {
+    pcre2_match_context* c = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(c, MATCH_LIMIT);
+    pcre2_jit_stack_assign(c, nullptr, jit_stack);
+    return c;
+  }
+  ~MatchScratch() {
+    pcre2_match_context_free(context);
+    pcre2_jit_stack_free(jit_stack);
+    pcre2_match_data_free(data);
+  }
+};
+
+MatchScratch& scratch() {
+  thread_local MatchScratch s;
+  return s;
+}
+
+pcre2_code* as_code(void* p) { return static_cast<pcre2_code*>(p); }
+
+}  // namespace
+
+std::uint32_t RegexOptions::pcre2_flags() const {
+  std::uint32_t flags = PCRE2_UTF | PCRE2_UCP;
+  if (!case_sensitive) flags |= PCRE2_CASELESS;
+  if (extended) flags |= PCRE2_EXTENDED;
+  if (dupnames) flags |= PCRE2_DUPNAMES;
+  if (anchored) flags |= PCRE2_ANCHORED;
+  return flags;
+}
+
+Regex::Regex(void* code, std::string pattern, std::uint32_t id)
+    : code_(code), pattern_(std::move(pattern)), id_(id) {}
+
+Regex::~Regex() { pcre2_code_free(as_code(code_)); }
+
+std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, RegexOptions options) {
+  const std::u32string pattern = utf8_to_utf32(utf8_pattern);
+  int error = 0;
+  PCRE2_SIZE error_offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   options.pcre2_flags(), &error, &error_offset, nullptr);
+  if (!code) {
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(error, message, 256);
+    std::string text;
+    for (const PCRE2_UCHAR* m = message; *m; ++m) append_utf8(*m, text);
+    throw RegexError(text + " at offset " + std::to_string(error_offset) + " in /" +
+                     std::string(utf8_pattern) + "/");
+  }
+  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter when unavailable
+  return std::shared_ptr<const Regex>(new Regex(code, std::string(utf8_pattern), next_id++));
+}
+
+std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexOptions options) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, std::uint32_t>, std::shared_ptr<const Regex>, std::less<>> cache;
+  std::pair<std::string, std::uint32_t> key(std::string(utf8_pattern), options.pcre2_flags());
+  {
+    const std::lock_guard lock(mutex);
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  }
+  std::shared_ptr<const Regex> regex = compile(utf8_pattern, options);
+  const std::lock_guard lock(mutex);
+  return cache.emplace(std::move(key), std::move(regex)).first->second;
+}
+
+bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out) const {
+  if (from > subject.size()) return false;
+  MatchScratch& s = scratch();
+  const int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                             from, PCRE2_NO_UTF_CHECK, s.data, s.context);
+  if (rc < 0) return false;
+  const std::uint32_t pairs = rc == 0 ? OVECTOR_PAIRS : static_cast<std::uint32_t>(rc);
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(s.data);
+  out.offsets.assign(ovector, ovector + 2 * pairs);
+  for (std::size_t& o : out.offsets)
+    if (o == PCRE2_UNSET) o = MatchGroups::NPOS;
+  // \K could put the start after the end; not used by the definitions, but stay sane.
+  if (out.offsets[0] > out.offsets[1]) out.offsets[0] = out.offsets[1];
+  return true;
+}
+
+int Regex::group_number(std::string_view name, const MatchGroups& match) const {
+  const std::u32string wide = utf8_to_utf32(name);
+  PCRE2_SPTR first = nullptr;
+  PCRE2_SPTR last = nullptr;
+  const int entry_size =
+      pcre2_substring_nametable_scan(as_code(code_), reinterpret_cast<PCRE2_SPTR>(wide.c_str()), &first, &last);
+  if (entry_size < 0) return -1;
+  int fallback = -1;
+  for (PCRE2_SPTR entry = first; entry <= last; entry += entry_size) {
+    const int number = static_cast<int>(entry[0]);
+    if (fallback < 0) fallback = number;
+    if (match.has_group(static_cast<std::size_t>(number))) return number;
+  }
+  return fallback;
+}
+
+std::uint32_t regex_id_limit() { return next_id.load(); }
+
+std::string regex_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool alnum = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+    if (u < 0x80 && !alnum && u >= 0x20) out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace syntax

@@ -1,0 +1,76 @@
+#pragma once
+// PCRE2 (32-bit code units, so offsets are code points) with UTF + UCP and JIT. Compiled
+// patterns are shared through a process-wide cache keyed by pattern and options.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace syntax {
+
+struct RegexOptions {
+  bool case_sensitive = true;
+  bool extended = false;
+  bool dupnames = false;
+  bool anchored = false;
+
+  std::uint32_t pcre2_flags() const;
+};
+
+class RegexError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The groups of one match: offsets in code points; an unset group is {NPOS, NPOS}.
+struct MatchGroups {
+  static constexpr std::size_t NPOS = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> offsets;  // 2 per group, group 0 first
+
+  std::size_t start() const { return offsets[0]; }
+  std::size_t end() const { return offsets[1]; }
+  std::size_t group_count() const { return offsets.size() / 2; }
+  bool has_group(std::size_t g) const { return g < group_count() && offsets[2 * g] != NPOS; }
+};
+
+class Regex {
+ public:
+  // Throws RegexError with PCRE2's message when the pattern does not compile.
+  static std::shared_ptr<const Regex> compile(std::string_view utf8_pattern, RegexOptions options);
+  // Same, through the process-wide cache.
+  static std::shared_ptr<const Regex> cached(std::string_view utf8_pattern, RegexOptions options);
+
+  ~Regex();
+  Regex(const Regex&) = delete;
+  Regex& operator=(const Regex&) = delete;
+
+  // A small process-unique number, used to index per-line search caches.
+  std::uint32_t id() const { return id_; }
+  const std::string& pattern() const { return pattern_; }
+
+  // Leftmost match at or after `from` in the whole subject (lookbehind sees what precedes
+  // `from`). The subject must be valid UTF-32. Resource-limit failures count as no match.
+  bool search(std::u32string_view subject, std::size_t from, MatchGroups& out) const;
+
+  // The number of the named group; with duplicate names the one that took part in `match`.
+  // Returns -1 when there is no such group.
+  int group_number(std::string_view name, const MatchGroups& match) const;
+
+ private:
+  Regex(void* code, std::string pattern, std::uint32_t id);
+
+  void* code_;  // pcre2_code_32
+  std::string pattern_;
+  std::uint32_t id_;
+};
+
+// Largest id handed out so far plus one.
+std::uint32_t regex_id_limit();
+
+// Backslash-escapes every ASCII punctuation character so the text matches literally.
+std::string regex_escape(std::string_view text);
+
+}  // namespace syntax

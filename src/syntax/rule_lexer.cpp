@@ -1,0 +1,61 @@
+#include "syntax/rule_lexer.h"
+
+namespace syntax {
+
+namespace {
+
+void append(std::vector<Token>& tokens, TokenType type, std::size_t length) {
+  if (length == 0) return;
+  if (!tokens.empty() && tokens.back().type == type)
+    tokens.back().length += length;
+  else
+    tokens.push_back(Token{type, length});
+}
+
+bool valid_utf32(std::u32string_view line) {
+  for (const char32_t c : line)
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  return true;
+}
+
+}  // namespace
+
+RuleLexer::RuleLexer(std::string id, std::string name, const std::vector<Rule>& rules)
+    : id_(std::move(id)), name_(std::move(name)) {
+  RegexOptions options;
+  options.anchored = true;
+  for (const Rule& rule : rules) rules_.emplace_back(Regex::cached(rule.pattern, options), rule.type);
+}
+
+std::vector<Token> RuleLexer::highlight_line(std::u32string_view line, LineState&) const {
+  std::u32string clean;
+  if (!valid_utf32(line)) {
+    clean.assign(line);
+    for (char32_t& c : clean)
+      if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    line = clean;
+  }
+  std::vector<Token> tokens;
+  MatchGroups m;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    bool matched = false;
+    for (const auto& [regex, type] : rules_) {
+      if (regex->search(line, pos, m) && m.end() > pos) {
+        append(tokens, type, m.end() - pos);
+        pos = m.end();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) append(tokens, TokenType::Error, 1), ++pos;
+  }
+  return tokens;
+}
+
+std::vector<Token> PlainTextLexer::highlight_line(std::u32string_view line, LineState&) const {
+  if (line.empty()) return {};
+  return {Token{TokenType::Text, line.size()}};
+}
+
+}  // namespace syntax

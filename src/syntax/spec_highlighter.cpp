@@ -1,0 +1,334 @@
+#include "syntax/spec_highlighter.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "syntax/frame.h"
+
+namespace syntax {
+namespace {
+
+constexpr std::size_t NPOS = MatchGroups::NPOS;
+constexpr std::size_t MAX_DEPTH = 200;
+// Steps that leave the position unchanged; past this the line is finished as it stands.
+constexpr int MAX_STILL_STEPS = 256;
+
+struct CachedSearch {
+  std::uint64_t generation = 0;
+  std::size_t from = 0;
+  bool found = false;
+  MatchGroups match;
+};
+
+struct Open {
+  std::shared_ptr<const Frame> frame;
+  std::size_t opened_at = NPOS;  // start of its start match, when opened on this line
+};
+
+enum class Kind { AncestorEnd, Child, OwnEnd };
+
+struct Candidate {
+  Kind kind = Kind::Child;
+  std::size_t start = NPOS;
+  std::size_t level = 0;        // the stack level whose end matched
+  std::size_t child = 0;        // the child's index
+  const Regex* regex = nullptr;
+};
+
+// Per-thread scratch, reused from line to line.
+struct Scratch {
+  std::deque<CachedSearch> searches;  // by regex id; a deque keeps references stable on growth
+  std::uint64_t generation = 0;
+  std::vector<TokenType> paint;
+  std::u32string clean_line;
+  std::vector<Open> stack;
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
+bool valid_utf32(std::u32string_view line) {
+  return std::all_of(line.begin(), line.end(),
+                     [](char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); });
+}
+
+class LineRun {
+ public:
+  LineRun(std::u32string_view line, LineState& state, Scratch& s)
+      : line_(line), state_(state), s_(s), first_line_(state.at_first_line()) {
+    ++s_.generation;
+    s_.paint.assign(line.size(), TokenType::Text);
+    s_.stack.clear();
+    std::vector<std::shared_ptr<const Frame>> frames;
+    for (auto f = LineStateAccess::top(state); f; f = f->parent) frames.push_back(f);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) s_.stack.push_back(Open{*it, NPOS});
+  }
+
+  std::vector<Token> run() {
+    scan();
+    close_at_line_end();
+    LineStateAccess::set(state_, s_.stack.back().frame, false);
+    return tokens();
+  }
+
+ private:
+  const MatchGroups* search(const Regex& regex, std::size_t from) {
+    if (regex.id() >= s_.searches.size()) s_.searches.resize(regex_id_limit() + 64);
+    CachedSearch& c = s_.searches[regex.id()];
+    // A cached result stays right while no match could start between `c.from` and `from`.
+    const bool fresh = c.generation == s_.generation && c.from <= from && (!c.found || c.match.start() >= from);
+    if (!fresh) {
+      c.generation = s_.generation;
+      c.from = from;
+      c.found = regex.search(line_, from, c.match);
+    }
+    return c.found ? &c.match : nullptr;
+  }
+
+  const Frame& top() const { return *s_.stack.back().frame; }
+
+  bool barred(std::size_t child) const {
+    const Frame* f = s_.stack.back().frame.get();
+    return std::any_of(bars_.begin(), bars_.end(), [&](const auto& b) { return b.first == f && b.second == child; });
+  }
+
+  bool skipped(const Regex* regex) const { return std::find(skips_.begin(), skips_.end(), regex) != skips_.end(); }
+
+  static bool better(const Candidate& a, const Candidate& b) {
+    if (b.start == NPOS) return true;
+    return a.start < b.start;  // at equal starts the earlier-considered candidate stays
+  }
+
+  Candidate pick() {
+    Candidate best;
+    // Ends of ancestors that the current context does not extend, outermost first.
+    std::size_t level = s_.stack.size() - 1;
+    while (level > 0 && !s_.stack[level].frame->context->def().extend_parent) --level;
+    for (std::size_t l = level; l + 1 < s_.stack.size(); ++l) {
+      if (l == 0) continue;
+      const Frame& f = *s_.stack[l].frame;
+      if (!f.end) continue;
+      if (const MatchGroups* m = search(*f.end, pos_); m && better({Kind::AncestorEnd, m->start()}, best))
+        best = Candidate{Kind::AncestorEnd, m->start(), l, 0, f.end.get()};
+    }
+    if (best.start == pos_) return best;
+    const Frame& current = top();
+    const MatchGroups* own_end = current.end && s_.stack.size() > 1 ? search(*current.end, pos_) : nullptr;
+    const std::vector<Child>& children = current.context->children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      const Context& child = *children[i].context;
+      const Regex* regex = child.opener();
+      if (!regex) continue;
+      const ContextDef& def = child.def();
+      if (def.once_only && std::binary_search(current.once_used.begin(), current.once_used.end(), i)) continue;
+      if (def.first_line_only && !first_line_) continue;
+      if (barred(i)) continue;
+      const std::size_t from = skipped(regex) ? pos_ + 1 : pos_;
+      if (from > line_.size()) continue;
+      const MatchGroups* m = search(*regex, from);
+      if (!m) continue;
+      if (!def.extend_parent && own_end && own_end->start() == m->start()) continue;
+      if (better({Kind::Child, m->start()}, best)) {
+        best = Candidate{Kind::Child, m->start(), 0, i, regex};
+        if (best.start == pos_) break;  // later children lose the tie
+      }
+    }
+    if (own_end && better({Kind::OwnEnd, own_end->start()}, best))
+      best = Candidate{Kind::OwnEnd, own_end->start(), s_.stack.size() - 1, 0, current.end.get()};
+    return best;
+  }
+
+  void paint(std::size_t from, std::size_t to, TokenType type) {
+    to = std::min(to, line_.size());
+    if (from < to) std::fill(s_.paint.begin() + static_cast<std::ptrdiff_t>(from), s_.paint.begin() + static_cast<std::ptrdiff_t>(to), type);
+  }
+
+  void paint_subs(const Context& context, SubPatternWhere where, const Regex& regex, const MatchGroups& m,
+                  std::size_t limit) {
+    for (const SubPattern& sub : context.sub_patterns()) {
+      if (sub.where != where || !sub.type) continue;
+      const int number = sub.number >= 0 ? sub.number : regex.group_number(sub.name, m);
+      if (number < 0 || !m.has_group(static_cast<std::size_t>(number))) continue;
+      const auto g = static_cast<std::size_t>(number);
+      paint(m.offsets[2 * g], std::min(m.offsets[2 * g + 1], limit), *sub.type);
+    }
+  }
+
+  // Pops everything above `level` and the frame at `level` itself, then cascades end-parent.
+  void close_from(std::size_t level, std::size_t at) {
+    level = std::max<std::size_t>(level, 1);
+    for (;;) {
+      const bool cascade = s_.stack[level].frame->context->def().end_parent;
+      while (s_.stack.size() > level) {
+        const Open& open = s_.stack.back();
+        if (at != NPOS && open.opened_at == at) bars_.emplace_back(s_.stack[s_.stack.size() - 2].frame.get(), open.frame->child_index);
+        s_.stack.pop_back();
+      }
+      if (!cascade || level <= 1) return;
+      --level;
+    }
+  }
+
+  void apply_end(const Candidate& c, const MatchGroups& m) {
+    const Frame& closing = *s_.stack[c.level].frame;
+    const TokenType outer = s_.stack[c.level - 1].frame->paint;
+    const Context& context = *closing.context;
+    paint(m.start(), m.end(), context.def().style_inside ? outer : closing.paint);
+    paint_subs(context, SubPatternWhere::End, *c.regex, m, m.end());
+    const std::size_t end = m.end();
+    close_from(c.level, end);
+    pos_ = end;
+  }
+
+  void apply_child(const Candidate& c, const MatchGroups& match) {
+    const Frame& current = top();
+    const Child& child = current.context->children()[c.child];
+    const Context& context = *child.context;
+    const ContextDef& def = context.def();
+    child_match_ = match;  // the cache entry may be overwritten below
+    const MatchGroups& m = child_match_;
+    pos_ = m.start();
+    if (!context.is_container()) {
+      if (m.start() == m.end() && !def.end_parent) {
+        skips_.push_back(c.regex);
+        return;
+      }
+      std::size_t limit = m.end();
+      const std::shared_ptr<const Regex> current_end = current.end;  // mark_once may replace `current`
+      const MatchGroups* cut = nullptr;
+      if (!def.extend_parent && current_end && s_.stack.size() > 1) {
+        cut = search(*current_end, m.start());
+        if (cut && cut->start() < m.end())
+          limit = cut->start();
+        else
+          cut = nullptr;
+      }
+      paint(m.start(), limit, child.type.value_or(current.paint));
+      paint_subs(context, SubPatternWhere::Match, *c.regex, m, limit);
+      mark_once(def, c.child);
+      pos_ = limit;
+      if (cut) {
+        end_match_ = *cut;
+        const MatchGroups& end_match = end_match_;
+        apply_end(Candidate{Kind::OwnEnd, end_match.start(), s_.stack.size() - 1, 0, current_end.get()}, end_match);
+      } else if (def.end_parent && s_.stack.size() > 1) {
+        close_from(s_.stack.size() - 1, pos_);
+      }
+      return;
+    }
+    if (s_.stack.size() >= MAX_DEPTH) {
+      skips_.push_back(c.regex);
+      return;
+    }
+    mark_once(def, c.child);
+    auto frame = std::make_shared<Frame>();
+    frame->parent = s_.stack.back().frame;
+    frame->context = &context;
+    frame->type = child.type;
+    frame->paint = child.type.value_or(frame->parent->paint);
+    frame->end = context.end_for(line_, m);
+    frame->child_index = static_cast<std::uint32_t>(c.child);
+    frame->depth = frame->parent->depth + 1;
+    paint(m.start(), m.end(), def.style_inside ? frame->parent->paint : frame->paint);
+    paint_subs(context, SubPatternWhere::Start, *c.regex, m, m.end());
+    s_.stack.push_back(Open{std::move(frame), m.start()});
+    pos_ = m.end();
+  }
+
+  void mark_once(const ContextDef& def, std::size_t child) {
+    if (!def.once_only) return;
+    auto copy = std::make_shared<Frame>(*s_.stack.back().frame);
+    copy->once_used.insert(std::lower_bound(copy->once_used.begin(), copy->once_used.end(), child),
+                           static_cast<std::uint32_t>(child));
+    s_.stack.back().frame = std::move(copy);
+  }
+
+  void scan() {
+    std::size_t still_at = NPOS;
+    int still_steps = 0;
+    for (;;) {
+      if (pos_ != still_at) {
+        still_at = pos_;
+        still_steps = 0;
+        bars_.clear();
+        skips_.clear();
+      } else if (++still_steps > MAX_STILL_STEPS) {
+        break;
+      }
+      const Candidate best = pick();
+      if (best.start == NPOS) break;
+      paint(pos_, best.start, top().paint);
+      const MatchGroups* m = search(*best.regex, best.kind == Kind::Child && skipped(best.regex) ? pos_ + 1 : pos_);
+      if (best.kind == Kind::Child) {
+        apply_child(best, *m);
+      } else {
+        end_match_ = *m;
+        apply_end(best, end_match_);
+      }
+    }
+    paint(pos_, line_.size(), top().paint);
+  }
+
+  // A context that ends at line end closes, unless an open child that extends it shields it.
+  void close_at_line_end() {
+    for (;;) {
+      std::size_t outermost = 0;
+      for (std::size_t level = s_.stack.size() - 1; level > 0; --level) {
+        const ContextDef& def = s_.stack[level].frame->context->def();
+        if (def.end_at_line_end) outermost = level;
+        if (def.extend_parent) break;
+      }
+      if (outermost == 0) return;
+      close_from(outermost, NPOS);
+    }
+  }
+
+  std::vector<Token> tokens() const {
+    std::vector<Token> out;
+    for (std::size_t i = 0; i < s_.paint.size();) {
+      std::size_t j = i + 1;
+      while (j < s_.paint.size() && s_.paint[j] == s_.paint[i]) ++j;
+      out.push_back(Token{s_.paint[i], j - i});
+      i = j;
+    }
+    return out;
+  }
+
+  std::u32string_view line_;
+  LineState& state_;
+  Scratch& s_;
+  bool first_line_;
+  std::size_t pos_ = 0;
+  std::vector<std::pair<const Frame*, std::size_t>> bars_;  // children barred at this position
+  std::vector<const Regex*> skips_;                          // zero-length matches to retry later
+  MatchGroups child_match_;                                  // copies that outlive cache updates
+  MatchGroups end_match_;
+};
+
+}  // namespace
+
+LineState initial_spec_state(const ContextGraph& graph) {
+  auto root = std::make_shared<Frame>();
+  root->context = &graph.main();
+  root->type = graph.main().type();
+  root->paint = root->type.value_or(TokenType::Text);
+  LineState state;
+  LineStateAccess::set(state, std::move(root), true);
+  return state;
+}
+
+std::vector<Token> highlight_spec_line(const ContextGraph& graph, std::u32string_view line, LineState& state) {
+  if (!LineStateAccess::top(state)) state = initial_spec_state(graph);
+  Scratch& s = scratch();
+  if (!valid_utf32(line)) {
+    s.clean_line.assign(line);
+    for (char32_t& c : s.clean_line)
+      if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    line = s.clean_line;
+  }
+  return LineRun(line, state, s).run();
+}
+
+}  // namespace syntax

@@ -1,0 +1,16 @@
+#pragma once
+// Line-by-line highlighting over a context graph.
+#include <string_view>
+#include <vector>
+
+#include "syntax/context_graph.h"
+#include "syntax/language.h"
+#include "syntax/line_state.h"
+
+namespace syntax {
+
+LineState initial_spec_state(const ContextGraph& graph);
+
+std::vector<Token> highlight_spec_line(const ContextGraph& graph, std::u32string_view line, LineState& state);
+
+}  // namespace syntax
