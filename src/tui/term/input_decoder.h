@@ -2,6 +2,10 @@
 // Turns the bytes a terminal sends into key presses. No I/O: the caller feeds bytes with the
 // time they arrived and calls timeout() once deadline() has passed, so a lone Escape (or a
 // sequence cut short) is reported when nothing follows it in time.
+//
+// Escape followed by bytes that are not a known sequence (which includes Alt+key, sent as Escape
+// and the key) gives the Escape key and then the following bytes as ordinary presses, so that
+// whoever handles Escape can see what came with it. Presses returned by one call arrived together.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -23,7 +27,8 @@ class InputDecoder {
   void set_paste_timeout(std::chrono::milliseconds timeout) { paste_timeout_ = timeout; }
 
   // The presses completed by these bytes. Input still pending from an earlier feed whose deadline
-  // has passed by `now` is flushed first, as timeout() would have done.
+  // has passed by `now` is flushed first, as timeout() would have done; call timeout() before
+  // feed() to receive those presses separately.
   std::vector<KeyPress> feed(std::string_view bytes, Clock::time_point now);
 
   // When timeout() must be called, if anything is pending.
