@@ -1,0 +1,19 @@
+#include "styles/common_style.h"
+
+namespace plok {
+
+const tui::Style& common_style() {
+  static const tui::Style style{
+      {"control-character", "#fff bold"},
+      {"git-added", "#0b0"},
+      {"git-modified", "#ea0"},
+      {"git-deleted", "#c00"},
+      {"todo-comment", "#444 bg:#EE0"},
+      {"git-modified-indicator", "#f00"},
+      {"git-branch", "#0ff"},
+      {"read-only-indicator", "bold"},
+  };
+  return style;
+}
+
+}  // namespace plok

@@ -1,0 +1,20 @@
+#include "styles/merged_styles.h"
+
+#include "styles/common_style.h"
+#include "styles/dark_style.h"
+#include "styles/monokai_fixes_style.h"
+#include "styles/monokai_style.h"
+
+namespace plok {
+
+std::vector<tui::Style> main_screen_style_tables() {
+  return {monokai_style(), common_style(), dark_style(), monokai_fixes_style()};
+}
+
+std::vector<tui::Style> print_style_tables() { return {monokai_style(), monokai_fixes_style()}; }
+
+tui::MergedStyle get_main_screen_style() { return tui::MergedStyle(main_screen_style_tables()); }
+
+tui::MergedStyle get_print_style() { return tui::MergedStyle(print_style_tables()); }
+
+}  // namespace plok
