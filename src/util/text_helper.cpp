@@ -12,6 +12,7 @@ namespace plok {
 namespace {
 
 constexpr std::u32string_view INDENT_STEP = U"    ";
+static_assert(INDENT_STEP.size() == INDENT_WIDTH);
 
 tui::Buffer& focused() { return focus::focused_buffer(); }
 tui::Buffer& main_area() { return focus::main_buffer(); }

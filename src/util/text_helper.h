@@ -69,6 +69,11 @@ bool is_cursor_surrounded_by_spaces();
 bool char_after_cursor_is_matching_closing_special_char(char32_t opening_char);
 
 // Pure functions.
+inline constexpr std::size_t INDENT_WIDTH = 4;  // one indentation step, in blanks
+// How many of `blanks` to remove to get back to the previous multiple of the step.
+inline std::size_t blanks_to_previous_stop(std::size_t blanks) {
+  return blanks % INDENT_WIDTH == 0 ? INDENT_WIDTH : blanks % INDENT_WIDTH;
+}
 bool is_special_char(std::u32string_view ch);
 bool is_opening_special_char(std::u32string_view ch);
 bool is_opening_and_closing_special_char(std::u32string_view ch);

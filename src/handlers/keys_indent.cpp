@@ -1,0 +1,74 @@
+#include "handlers/keys_indent.h"
+
+#include <algorithm>
+
+#include "handlers/keys_links.h"
+#include "tui/text/buffer.h"
+#include "util/focus_access.h"
+#include "util/text_helper.h"
+
+namespace plok {
+namespace {
+
+// Removes leading blanks of the cursor's line; the cursor keeps its place in the text.
+void remove_leading_blanks(std::size_t count) {
+  tui::Buffer& buffer = focus::focused_buffer();
+  const tui::Index line_start = buffer.text().line_start(buffer.text().row_of(buffer.cursor_position()));
+  require_writable(buffer);
+  buffer.replace(line_start, line_start + count, U"");
+}
+
+void unindent_at_cursor() {
+  const std::size_t before = get_spaces_before_cursor();
+  const std::size_t after = get_spaces_after_cursor();
+  const std::size_t leading = get_leading_spaces_until_cursor();
+  if (before > 0) {
+    remove_text_before_cursor(blanks_to_previous_stop(before));
+  } else if (after > 0) {
+    remove_text_after_cursor(std::min(after, INDENT_WIDTH));
+  } else if (leading > 0) {
+    remove_leading_blanks(blanks_to_previous_stop(leading));
+  }
+}
+
+}  // namespace
+
+void handle_tab() {
+  if (focus::is_find_and_replace_toolbar_focused()) {
+    walk_find_and_replace_toolbar(Direction::Right);
+    return;
+  }
+  if (!focus::is_text_field_focused()) return;
+  if (is_autocompletion_active()) {
+    focus::main_buffer().complete_next();
+    return;
+  }
+  run_refusing_read_only([] {
+    if (has_selection()) {
+      indent_selection();
+    } else {
+      type_text(std::u32string(INDENT_WIDTH, U' '));
+    }
+  });
+}
+
+void handle_backtab() {
+  if (focus::is_find_and_replace_toolbar_focused()) {
+    walk_find_and_replace_toolbar(Direction::Left);
+    return;
+  }
+  if (!focus::is_text_field_focused()) return;
+  if (is_autocompletion_active()) {
+    focus::main_buffer().complete_previous();
+    return;
+  }
+  run_refusing_read_only([] {
+    if (has_selection()) {
+      unindent_selection();
+    } else {
+      unindent_at_cursor();
+    }
+  });
+}
+
+}  // namespace plok

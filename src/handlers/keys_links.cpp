@@ -1,0 +1,15 @@
+#include "handlers/keys_links.h"
+
+// The find toolbar, replace and the completer are built separately; until they are wired in
+// here these keys do nothing in the toolbars, which is also what they do without them.
+namespace plok {
+
+void find_next_match_after_cursor() {}
+
+void replace_current_match() {}
+
+void walk_find_and_replace_toolbar(const Direction&) {}
+
+void end_completion_mode() {}
+
+}  // namespace plok
