@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <regex>
 #include <string>
 
 #include "pty_session.h"
@@ -22,6 +21,14 @@ const std::string kBottomLeft = " Esc = Exit | F7 = Menu | F12 = Readme";
 // Nearest palette entries of the styles' RGB colours: #444 is 238 exactly, #888 is closest to 102.
 const Color kGray44 = Color::indexed(238);
 const Color kGray88 = Color::indexed(102);
+
+// `left` is blanks, then `number`, then anything but a digit.
+bool shows_number(std::string_view left, std::string_view number) {
+  const auto start = left.find_first_not_of(' ');
+  if (start == std::string_view::npos || left.substr(start, number.size()) != number) return false;
+  const auto after = start + number.size();
+  return after == left.size() || left[after] < '0' || left[after] > '9';
+}
 
 bool bottom_bar_drawn(const VirtualScreen& screen) {
   return screen.text_at(screen.size().rows - 1).starts_with(kBottomLeft);
@@ -58,7 +65,7 @@ TEST_F(EditorScreen, ShowsTheFileWithLineNumbersBetweenTheStatusBars) {
     const int row = first + std::stoi(number) - 1;
     const std::string line = screen().text_at(row);
     const std::string left = *text ? line.substr(0, line.find(text)) : line;
-    EXPECT_TRUE(std::regex_search(left, std::regex(std::string("^ *") + number + "\\b"))) << screen().dump();
+    EXPECT_TRUE(shows_number(left, number)) << "line " << number << "\n" << screen().dump();
   }
   EXPECT_EQ(trim_right(screen().text_at(first - 1)), " notes.txt");
   const std::string bottom = screen().text_at(kSize.rows - 1);
