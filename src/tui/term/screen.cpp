@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cassert>
 
 #include "tui/term/utf8.h"
 
@@ -18,8 +19,15 @@ Screen::Screen(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
-const Cell& Screen::at(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
-Cell& Screen::at(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+const Cell& Screen::at(int x, int y) const {
+  assert(x >= 0 && x < width_ && y >= 0 && y < height_);
+  return cells_[static_cast<std::size_t>(y * width_ + x)];
+}
+
+Cell& Screen::at(int x, int y) {
+  assert(x >= 0 && x < width_ && y >= 0 && y < height_);
+  return cells_[static_cast<std::size_t>(y * width_ + x)];
+}
 
 void Screen::clear_overlap(int x, int y) {
   // Overwriting half of a wide character leaves the other half as a blank of the same style.

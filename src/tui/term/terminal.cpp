@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -120,6 +121,9 @@ void Terminal::install_handlers() {
     sigaction(kRestoreSignals[i], &action, &emergency.previous_actions[i]);
   }
   emergency.previous_terminate = std::set_terminate(on_terminate);
+  // std::exit skips the destructors of locals, so it gets the emergency path too.
+  static const bool at_exit_registered = std::atexit([] { emergency_restore(); }) == 0;
+  (void)at_exit_registered;
   emergency.length = 0;
   emergency.has_saved = false;
   emergency.armed.store(true);

@@ -108,8 +108,8 @@ TEST(Terminal, OutputEncodingFollowsTheLocale) {
   unsetenv("LC_ALL");
 }
 
-// Each way out of a process kills it with the signal it would have died of anyway, after the
-// terminal has been put back.
+// Each way out of a process ends it as it would have ended anyway (signal 0: exit status 3),
+// after the terminal has been put back.
 TEST_F(Pty, EveryWayOutRestoresTheTerminal) {
   struct Case {
     const char* name;
@@ -125,6 +125,7 @@ TEST_F(Pty, EveryWayOutRestoresTheTerminal) {
       {"SIGFPE", [] { raise(SIGFPE); }, SIGFPE},
       {"SIGILL", [] { raise(SIGILL); }, SIGILL},
       {"abort", [] { std::abort(); }, SIGABRT},
+      {"exit", [] { std::exit(3); }, 0},
       // A thread escapes the test framework's own catch-all, so the exception is really uncaught.
       {"uncaught exception", [] { std::thread([] { throw std::runtime_error("boom"); }).join(); }, SIGABRT},
   };
@@ -142,8 +143,12 @@ TEST_F(Pty, EveryWayOutRestoresTheTerminal) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << c.name;
-    EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
+    if (c.signal == 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.name;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status)) << c.name;
+      EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
+    }
     expect_cooked();
     EXPECT_EQ(read_until(kRestore), std::string(kSetUp) + std::string(kRestore)) << c.name;
   }
