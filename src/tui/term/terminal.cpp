@@ -20,7 +20,7 @@
 namespace tui {
 namespace {
 
-constexpr std::array kRestoreSignals = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array kRestoreSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 // What a signal handler needs to put the terminal back, prepared in advance because a handler
 // may only call async-signal-safe functions.

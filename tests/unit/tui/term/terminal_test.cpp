@@ -120,6 +120,7 @@ TEST_F(Pty, EveryWayOutRestoresTheTerminal) {
       {"SIGINT", [] { raise(SIGINT); }, SIGINT},
       {"SIGTERM", [] { raise(SIGTERM); }, SIGTERM},
       {"SIGHUP", [] { raise(SIGHUP); }, SIGHUP},
+      {"SIGQUIT", [] { raise(SIGQUIT); }, SIGQUIT},
       {"SIGSEGV", [] { raise(SIGSEGV); }, SIGSEGV},
       {"SIGBUS", [] { raise(SIGBUS); }, SIGBUS},
       {"SIGFPE", [] { raise(SIGFPE); }, SIGFPE},
