@@ -17,7 +17,7 @@ class TextNode;  // private tree node (text.cpp)
 class Text {
  public:
   Text();
-  explicit Text(std::string_view utf8);        // must be valid UTF-8
+  explicit Text(std::string_view utf8);        // invalid bytes become U+FFFD
   static Text from_u32(std::u32string_view s);
 
   Index size() const;                 // code points
@@ -77,7 +77,7 @@ class TextBuilder {
   ~TextBuilder();
   TextBuilder(TextBuilder&&) noexcept;
   TextBuilder& operator=(TextBuilder&&) noexcept;
-  void append(std::string_view utf8);  // pieces may split a code point
+  void append(std::string_view utf8);  // pieces may split a code point; invalid bytes become U+FFFD
   Text build();                        // leaves the builder empty
 
  private:
