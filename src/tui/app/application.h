@@ -1,0 +1,113 @@
+#pragma once
+// The application: settings, the event loop on the main thread, key and mouse dispatch, drawing.
+// invalidate() and post() may be called from any thread; everything else belongs to the UI
+// thread.
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "tui/app/clipboard.h"
+#include "tui/layout/key_bindings.h"
+#include "tui/layout/layout.h"
+#include "tui/layout/mouse_handlers.h"
+#include "tui/layout/render_context.h"
+#include "tui/term/screen.h"
+#include "tui/term/terminal.h"
+
+namespace tui {
+
+class MergedStyle;
+class WakeupPipe;
+
+class Application {
+ public:
+  explicit Application(std::shared_ptr<Layout> layout = std::make_shared<Layout>());
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The most recently created application that still exists.
+  static Application* current();
+
+  // Settings
+  Layout& layout() { return *layout_; }
+  void set_layout(std::shared_ptr<Layout> layout) { layout_ = std::move(layout); }
+  void set_style(std::shared_ptr<const MergedStyle> style);
+  void set_style_resolver(StyleResolver resolver) { resolve_style_ = std::move(resolver); }
+  const KeyBindingsPtr& key_bindings() const { return key_bindings_; }
+  void set_key_bindings(KeyBindingsPtr bindings) { key_bindings_ = std::move(bindings); }
+  Clipboard& clipboard() { return *clipboard_; }
+  void set_clipboard(std::shared_ptr<Clipboard> clipboard) { clipboard_ = std::move(clipboard); }
+  bool mouse_support() const { return mouse_support_; }
+  void set_mouse_support(bool on) { mouse_support_ = on; }
+  bool full_screen() const { return full_screen_; }
+  void set_full_screen(bool on) { full_screen_ = on; }
+  std::chrono::milliseconds escape_timeout() const { return escape_timeout_; }
+  void set_escape_timeout(std::chrono::milliseconds timeout) { escape_timeout_ = timeout; }
+  // Held while handlers, tasks and drawing run; released while the loop waits for input.
+  void set_program_lock(std::recursive_mutex& lock) { program_lock_ = &lock; }
+  std::recursive_mutex* program_lock() const { return program_lock_; }
+  // The terminal to run on (default: standard input and output).
+  void set_terminal_fds(int in_fd, int out_fd);
+
+  // Runs the event loop until exit(); returns the exit code given to exit().
+  int run();
+  void exit(int code = 0);
+  bool is_done() const { return done_; }  // exit() was called: the loop is finishing
+  bool is_running() const { return running_; }
+
+  // Thread-safe.
+  void invalidate();
+  void post(std::function<void()> task);
+
+  Size size() const;
+  static std::string output_encoding();
+  std::uint64_t render_counter() const { return render_counter_; }
+
+  // The pieces of the loop, usable without a terminal (tests, embedding).
+  // Processes presses that arrived together; a handler may take the ones behind it.
+  void process_key_presses(std::vector<KeyPress> presses);
+  void process_key_press(const KeyPress& press) { process_key_presses({press}); }
+  void run_posted_tasks();
+  // Draws the layout into `screen` and remembers the mouse handlers of this frame.
+  void render(Screen& screen);
+
+ private:
+  void dispatch_key(const KeyPress& press, std::deque<KeyPress>& queue);
+  void dispatch_mouse(const MouseEvent& event);
+  void draw_to_terminal(Terminal& terminal);
+
+  std::shared_ptr<Layout> layout_;
+  StyleResolver resolve_style_;
+  std::shared_ptr<const MergedStyle> style_;
+  KeyBindingsPtr key_bindings_;
+  std::shared_ptr<Clipboard> clipboard_;
+  bool mouse_support_ = true;
+  bool full_screen_ = true;
+  std::chrono::milliseconds escape_timeout_{50};
+  std::recursive_mutex* program_lock_ = nullptr;
+  int in_fd_ = 0;
+  int out_fd_ = 1;
+  Terminal* terminal_ = nullptr;  // while running
+
+  std::atomic<bool> done_{false};
+  std::atomic<bool> running_{false};
+  int exit_code_ = 0;
+  std::atomic<bool> redraw_requested_{true};
+  std::uint64_t render_counter_ = 0;
+  MouseHandlers mouse_handlers_;
+
+  std::mutex tasks_mutex_;
+  std::vector<std::function<void()>> tasks_;
+  std::unique_ptr<WakeupPipe> wakeup_;
+  Application* previous_current_ = nullptr;
+};
+
+// Scrolls the focused window by its height (or half of it); the cursor moves with the view.
+void scroll_page(Application& app, bool forward, bool half_page = false);
+
+}  // namespace tui

@@ -1,0 +1,7 @@
+#include "tui/app/clipboard.h"
+
+namespace tui {
+
+Clipboard::~Clipboard() = default;
+
+}  // namespace tui

@@ -1,0 +1,100 @@
+// Application::run: the event loop.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "tui/app/application.h"
+#include "tui/app/wakeup_pipe.h"
+#include "tui/term/input_decoder.h"
+#include "tui/term/renderer.h"
+
+namespace tui {
+namespace {
+
+// Holds the program lock while program code runs; released around the wait for input.
+class ProgramLock {
+ public:
+  explicit ProgramLock(std::recursive_mutex* mutex) : mutex_(mutex) { lock(); }
+  ~ProgramLock() { unlock(); }
+  void lock() {
+    if (mutex_ && !held_) mutex_->lock();
+    held_ = true;
+  }
+  void unlock() {
+    if (mutex_ && held_) mutex_->unlock();
+    held_ = false;
+  }
+
+ private:
+  std::recursive_mutex* mutex_;
+  bool held_ = false;
+};
+
+int poll_timeout(const InputDecoder& decoder, bool redraw_pending) {
+  if (redraw_pending) return 0;
+  const auto deadline = decoder.deadline();
+  if (!deadline) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - InputDecoder::Clock::now());
+  return static_cast<int>(std::max<long long>(left.count(), 0));
+}
+
+}  // namespace
+
+int Application::run() {
+  ProgramLock lock(program_lock_);
+  Terminal terminal(in_fd_, out_fd_);
+  terminal_ = &terminal;
+  WakeupPipe::ResizeSignal resize(*wakeup_);
+  InputDecoder decoder(escape_timeout_);
+  Renderer renderer;
+  done_ = false;
+  running_ = true;
+  redraw_requested_ = true;
+
+  const auto draw = [&] {
+    const Size s = terminal.size();
+    Screen screen(s.width, s.height);
+    render(screen);
+    terminal.write(renderer.render(screen));
+    redraw_requested_ = false;
+  };
+
+  while (!done_) {
+    run_posted_tasks();
+    if (done_) break;
+    if (redraw_requested_) draw();
+
+    pollfd fds[2] = {{terminal.input_fd(), POLLIN, 0}, {wakeup_->read_fd(), POLLIN, 0}};
+    const int timeout = poll_timeout(decoder, false);
+    lock.unlock();
+    const int ready = ::poll(fds, 2, timeout);
+    lock.lock();
+    if (ready < 0 && errno != EINTR) break;
+
+    if (fds[1].revents & POLLIN) {
+      if (wakeup_->drain().find(WakeupPipe::kResize) != std::string::npos) {
+        renderer.invalidate();
+        redraw_requested_ = true;
+      }
+    }
+    std::vector<KeyPress> presses;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[65536];
+      const auto n = ::read(terminal.input_fd(), buf, sizeof buf);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;  // the terminal is gone
+      if (n > 0) presses = decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), InputDecoder::Clock::now());
+    } else if (decoder.deadline() && *decoder.deadline() <= InputDecoder::Clock::now()) {
+      presses = decoder.timeout(InputDecoder::Clock::now());
+    }
+    if (!presses.empty()) process_key_presses(std::move(presses));
+  }
+  // The last picture, drawn knowing the application is finishing.
+  if (done_) draw();
+  running_ = false;
+  terminal_ = nullptr;
+  return exit_code_;
+}
+
+}  // namespace tui

@@ -1,0 +1,377 @@
+#include "tui/layout/window.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "tui/layout/fragment_utils.h"
+
+namespace tui {
+namespace {
+
+constexpr int kWheelLines = 3;
+
+int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
+
+}  // namespace
+
+Margin::~Margin() = default;
+
+Window::Window(UIControlPtr control, WindowOptions options)
+    : control_(std::move(control)), options_(std::move(options)) {}
+
+Dimension Window::preferred_width(int max_available) {
+  if (options_.width) return *options_.width;
+  const Document doc = control_->document();
+  int margins = 0;
+  for (const auto& m : options_.left_margins) margins += m->width(doc);
+  for (const auto& m : options_.right_margins) margins += m->width(doc);
+  const auto wanted = control_->preferred_width(max_available - margins);
+  Dimension d;
+  d.preferred = wanted ? *wanted + margins : 0;
+  if (options_.dont_extend_width) d.max = d.preferred;
+  return d;
+}
+
+Dimension Window::preferred_height(int width, int max_available) {
+  if (options_.height) return *options_.height;
+  const auto wanted = control_->preferred_height(width, max_available);
+  Dimension d;
+  d.preferred = wanted ? std::min(*wanted, max_available) : 0;
+  if (options_.dont_extend_height) d.max = d.preferred;
+  return d;
+}
+
+const Fragments& Window::line(std::size_t i) {
+  auto it = lines_.find(i);
+  if (it == lines_.end()) {
+    it = lines_.emplace(i, content_.get_line ? content_.get_line(i) : Fragments{}).first;
+  }
+  return it->second;
+}
+
+std::vector<Window::Row> Window::rows_of(std::size_t line_index, int width) {
+  const Fragments& frags = line(line_index);
+  std::vector<int> widths;
+  for (const auto& f : frags) {
+    for (const char32_t c : f.text) widths.push_back(char_width(c));
+  }
+  const auto prefix = [&](int wrap) {
+    return options_.get_line_prefix ? options_.get_line_prefix(line_index, wrap) : Fragments{};
+  };
+  std::vector<Row> rows;
+  if (!options_.wrap_lines) {
+    rows.push_back({line_index, 0, 0, widths.size(), prefix(0)});
+    return rows;
+  }
+  std::size_t i = 0;
+  int wrap = 0;
+  do {
+    Row row{line_index, wrap, i, i, prefix(wrap)};
+    const int room = std::max(1, width - fragments_width(row.prefix));
+    int used = 0;
+    while (i < widths.size() && (used + widths[i] <= room || i == row.start)) {
+      used += widths[i];
+      ++i;
+    }
+    row.end = i;
+    rows.push_back(std::move(row));
+    ++wrap;
+  } while (i < widths.size());
+  return rows;
+}
+
+std::size_t Window::cursor_row_in_line(const std::vector<Row>& rows, std::size_t cursor_x) const {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (cursor_x < rows[r].end) return r;
+  }
+  return rows.size() - 1;
+}
+
+void Window::scroll_lines(int delta) {
+  const long long target = static_cast<long long>(vertical_scroll_) + delta;
+  const long long last = render_info_.content_height > 0 ? static_cast<long long>(render_info_.content_height) - 1 : 0;
+  vertical_scroll_ = static_cast<std::size_t>(std::clamp<long long>(target, 0, last));
+  vertical_scroll_row_ = 0;
+  scrolled_by_user_ = true;
+}
+
+void Window::set_vertical_scroll(std::size_t line) {
+  vertical_scroll_ = line;
+  vertical_scroll_row_ = 0;
+}
+
+void Window::scroll_to_cursor(const Point& cursor, int width, int height) {
+  const std::size_t count = std::max<std::size_t>(content_.line_count, 1);
+  const std::size_t cursor_line = std::min<std::size_t>(cursor.y, count - 1);
+  const auto cursor_rows = rows_of(cursor_line, width);
+  const int cursor_row = static_cast<int>(cursor_row_in_line(cursor_rows, cursor.x));
+  const std::size_t offset = static_cast<std::size_t>(std::max(0, std::min(options_.scroll_offset, (height - 1) / 2)));
+
+  // Context lines above the cursor.
+  const std::size_t top_line = cursor_line >= offset ? cursor_line - offset : 0;
+  if (top_line < vertical_scroll_ || (top_line == vertical_scroll_ && top_line == cursor_line &&
+                                       cursor_row < vertical_scroll_row_)) {
+    vertical_scroll_ = top_line;
+    vertical_scroll_row_ = top_line == cursor_line ? std::min(vertical_scroll_row_, cursor_row) : 0;
+    if (top_line == cursor_line && cursor_row < vertical_scroll_row_) vertical_scroll_row_ = cursor_row;
+    return;
+  }
+  // Context lines below the cursor: the bottom row that must be visible.
+  const std::size_t bottom_line = std::min(cursor_line + offset, count - 1);
+  const int bottom_row = bottom_line == cursor_line ? cursor_row
+                                                    : static_cast<int>(rows_of(bottom_line, width).size()) - 1;
+  // Rows from the current top to the bottom target, stopping once they overflow.
+  if (bottom_line - vertical_scroll_ <= static_cast<std::size_t>(height)) {
+    int rows = -vertical_scroll_row_;
+    for (std::size_t l = vertical_scroll_; l < bottom_line && rows <= height; ++l) {
+      rows += static_cast<int>(rows_of(l, width).size());
+    }
+    rows += bottom_row + 1;
+    if (rows <= height) return;
+  }
+  // Walk back from the bottom target until the window is full.
+  int left = height - (bottom_row + 1);
+  std::size_t l = bottom_line;
+  if (left < 0) {  // the line alone is taller than the window
+    vertical_scroll_ = bottom_line;
+    vertical_scroll_row_ = bottom_row + 1 - height;
+    return;
+  }
+  while (l > 0) {
+    const int h = static_cast<int>(rows_of(l - 1, width).size());
+    if (h > left) break;
+    left -= h;
+    --l;
+  }
+  vertical_scroll_ = l;
+  vertical_scroll_row_ = 0;
+}
+
+void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) {
+  std::string style = join_styles(parent_style, options_.style);
+  if (options_.get_style) style = join_styles(style, options_.get_style());
+  ctx.screen.fill(rect.x, rect.y, rect.width, rect.height, ctx.resolve(style));
+  lines_.clear();
+  drawn_rows_.clear();
+
+  const Document doc = control_->document();
+  std::vector<int> left_widths, right_widths;
+  for (const auto& m : options_.left_margins) left_widths.push_back(std::max(0, m->width(doc)));
+  for (const auto& m : options_.right_margins) right_widths.push_back(std::max(0, m->width(doc)));
+  const int width = std::max(0, rect.width - sum(left_widths) - sum(right_widths));
+  const int height = rect.height;
+  content_rect_ = {rect.x + sum(left_widths), rect.y, width, height};
+
+  content_ = control_->create_content(width, height);
+  if (scrolled_by_user_ && content_.cursor && content_.line_count > 0) {
+    const std::size_t first = vertical_scroll_;
+    const std::size_t last = std::min(content_.line_count - 1, first + std::max(height, 1) - 1);
+    if (static_cast<std::size_t>(content_.cursor->y) < first || static_cast<std::size_t>(content_.cursor->y) > last) {
+      control_->move_cursor_into_view(first, last);
+      lines_.clear();
+      content_ = control_->create_content(width, height);
+    }
+  }
+  scrolled_by_user_ = false;
+
+  if (content_.line_count == 0) {
+    vertical_scroll_ = 0;
+  } else if (vertical_scroll_ >= content_.line_count) {
+    vertical_scroll_ = content_.line_count - 1;
+    vertical_scroll_row_ = 0;
+  }
+  if (content_.cursor && width > 0 && height > 0) {
+    scroll_to_cursor(*content_.cursor, width, height);
+    if (!options_.wrap_lines) {
+      // Keep the cursor column in view.
+      const Fragments& l = line(static_cast<std::size_t>(content_.cursor->y));
+      int cursor_cell = 0;
+      std::size_t n = 0;
+      for (const auto& f : l) {
+        for (const char32_t c : f.text) {
+          if (n++ >= static_cast<std::size_t>(content_.cursor->x)) break;
+          cursor_cell += char_width(c);
+        }
+      }
+      const int room = std::max(1, width - (options_.get_line_prefix ? fragments_width(options_.get_line_prefix(content_.cursor->y, 0)) : 0));
+      if (cursor_cell < horizontal_scroll_) horizontal_scroll_ = cursor_cell;
+      if (cursor_cell >= horizontal_scroll_ + room) horizontal_scroll_ = cursor_cell - room + 1;
+    }
+  } else {
+    horizontal_scroll_ = 0;
+  }
+
+  // Rows from the top line down until the window is full.
+  render_info_ = {};
+  render_info_.content_height = content_.line_count;
+  render_info_.window_height = height;
+  render_info_.window_width = width;
+  render_info_.vertical_scroll = vertical_scroll_;
+  if (content_.cursor) render_info_.cursor_line = static_cast<std::size_t>(content_.cursor->y);
+  int y = rect.y;
+  bool first_line = true;
+  for (std::size_t l = vertical_scroll_; l < content_.line_count && y < rect.y + height && width > 0; ++l) {
+    const auto rows = rows_of(l, width);
+    for (std::size_t r = first_line ? std::min<std::size_t>(vertical_scroll_row_, rows.size() - 1) : 0;
+         r < rows.size() && y < rect.y + height; ++r) {
+      DrawnRow drawn;
+      drawn.last_of_line = r + 1 == rows.size();
+      draw_row(ctx, rows[r], content_rect_.x, y, width, style, drawn);
+      render_info_.displayed_lines.push_back(l);
+      drawn_rows_.push_back(std::move(drawn));
+      ++y;
+    }
+    first_line = false;
+  }
+
+  draw_margins(ctx, options_.left_margins, left_widths, rect.x, rect, style);
+  draw_margins(ctx, options_.right_margins, right_widths, content_rect_.x + width, rect, style);
+
+  const bool focused = ctx.focused_window == this;
+  if (focused && content_.cursor) {
+    for (const auto& row : drawn_rows_) {
+      const auto cx = static_cast<std::size_t>(content_.cursor->x);
+      if (row.line != static_cast<std::size_t>(content_.cursor->y)) continue;
+      if (cx < row.start || (cx >= row.end && !row.last_of_line)) continue;
+      int x = row.content_x;
+      if (cx < row.end) {
+        x = row.char_x[cx - row.start];
+      } else if (!row.char_x.empty()) {
+        x = row.char_x.back() < 0 ? -1 : row.char_x.back() + row.char_w.back();
+      }
+      if (x < 0) break;
+      x = std::min(x, content_rect_.x + width - 1);
+      ctx.cursor = Point{x, row.y};
+      if (content_.show_cursor && !options_.always_hide_cursor) ctx.screen.cursor = Point{x, row.y};
+      break;
+    }
+  }
+
+  std::weak_ptr<Window> self = weak_from_this();
+  ctx.mouse_handlers.set(content_rect_, [self](const MouseEvent& e) {
+    const auto window = self.lock();
+    return window ? window->handle_mouse(e) : false;
+  });
+}
+
+void Window::draw_row(RenderContext& ctx, const Row& row, int x, int y, int width, const std::string& style,
+                      DrawnRow& drawn) {
+  const int right = x + width;
+  drawn.line = row.line;
+  drawn.start = row.start;
+  drawn.end = row.end;
+  drawn.y = y;
+  // Prefix, never scrolled.
+  for (const auto& f : row.prefix) {
+    if (x >= right) break;
+    x = ctx.screen.put(x, y, f.text, ctx.resolve(join_styles(style, f.style)), right);
+  }
+  const Fragments& frags = line(row.line);
+  int offset = 0;
+  if (!options_.wrap_lines) {
+    const int line_width = fragments_width(frags);
+    if (options_.align == Align::Right) offset = std::max(0, right - x - line_width);
+    if (options_.align == Align::Center) offset = std::max(0, (right - x - line_width) / 2);
+    offset -= horizontal_scroll_;
+  }
+  std::size_t index = 0;  // character index within the line
+  int cell = x + offset;  // where the next character would go
+  drawn.content_x = cell;
+  for (std::size_t fi = 0; fi < frags.size(); ++fi) {
+    const auto& f = frags[fi];
+    const std::size_t begin = index;
+    index += f.text.size();
+    if (index <= row.start || begin >= row.end) continue;
+    const std::size_t from = std::max(begin, row.start);
+    const std::size_t to = std::min(index, row.end);
+    std::u32string visible;
+    int visible_x = -1;
+    for (std::size_t i = from; i < to; ++i) {
+      const char32_t c = f.text[i - begin];
+      const int w = char_width(c);
+      const bool shown = cell >= x && cell + w <= right;
+      drawn.char_x.push_back(shown ? cell : (cell >= x && cell < right ? cell : -1));
+      drawn.char_w.push_back(w);
+      drawn.frag.push_back(static_cast<int>(fi));
+      if (shown) {
+        if (visible_x < 0) visible_x = cell;
+        visible.push_back(c);
+      } else if (cell >= x && cell < right) {
+        // A wide character cut by the edge: a blank instead.
+        if (visible_x < 0) visible_x = cell;
+        visible.push_back(U' ');
+      }
+      cell += w;
+    }
+    if (visible_x >= 0 && !visible.empty()) {
+      ctx.screen.put(visible_x, y, visible, ctx.resolve(join_styles(style, f.style)), right);
+    }
+  }
+}
+
+void Window::draw_margins(RenderContext& ctx, const std::vector<std::shared_ptr<Margin>>& margins,
+                          const std::vector<int>& widths, int x, const Rect& rect, const std::string& style) {
+  for (std::size_t i = 0; i < margins.size(); ++i) {
+    if (widths[i] <= 0) continue;
+    const auto rows = split_lines(margins[i]->create_margin(render_info_, widths[i], rect.height));
+    for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) < rect.height; ++r) {
+      int cx = x;
+      const int y = rect.y + static_cast<int>(r);
+      for (const auto& f : rows[r]) {
+        if (cx >= x + widths[i]) break;
+        const int next = ctx.screen.put(cx, y, f.text, ctx.resolve(join_styles(style, f.style)), x + widths[i]);
+        if (f.mouse_handler) ctx.mouse_handlers.set({cx, y, next - cx, 1}, f.mouse_handler);
+        cx = next;
+      }
+    }
+    x += widths[i];
+  }
+}
+
+std::optional<Point> Window::content_position(int x, int y) const {
+  for (const auto& row : drawn_rows_) {
+    if (row.y != y) continue;
+    std::size_t index = row.end;
+    if (!row.last_of_line && row.end > row.start) index = row.end - 1;
+    for (std::size_t i = 0; i < row.char_x.size(); ++i) {
+      if (row.char_x[i] < 0) continue;
+      if (x < row.char_x[i] + row.char_w[i]) {
+        index = row.start + i;
+        break;
+      }
+    }
+    return Point{static_cast<int>(index), static_cast<int>(row.line)};
+  }
+  if (drawn_rows_.empty() || y < drawn_rows_.front().y) return std::nullopt;
+  // Below the last line: the end of the content.
+  const auto& last = drawn_rows_.back();
+  return Point{static_cast<int>(last.end), static_cast<int>(last.line)};
+}
+
+bool Window::handle_mouse(const MouseEvent& screen_event) {
+  const auto pos = content_position(screen_event.x, screen_event.y);
+  if (pos) {
+    MouseEvent event = screen_event;
+    event.x = pos->x;
+    event.y = pos->y;
+    // A fragment's own handler first.
+    for (const auto& row : drawn_rows_) {
+      if (row.y != screen_event.y) continue;
+      const auto it = lines_.find(row.line);
+      const std::size_t i = static_cast<std::size_t>(pos->x) - row.start;
+      if (it != lines_.end() && pos->x >= static_cast<int>(row.start) && i < row.frag.size()) {
+        const auto& f = it->second[static_cast<std::size_t>(row.frag[i])];
+        if (f.mouse_handler && f.mouse_handler(event)) return true;
+      }
+      break;
+    }
+    if (control_->mouse_handler(event)) return true;
+  }
+  if (screen_event.type == MouseEventType::ScrollUp || screen_event.type == MouseEventType::ScrollDown) {
+    scroll_lines(screen_event.type == MouseEventType::ScrollUp ? -kWheelLines : kWheelLines);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tui

@@ -1,0 +1,68 @@
+#pragma once
+// The control that shows a Buffer: highlighting through a LineLexer, the line processors, control
+// characters in caret notation, the selection, the cursor, and mouse placement of the cursor.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "tui/layout/ui_control.h"
+#include "tui/widgets/lexer_cache.h"
+#include "tui/widgets/processor.h"
+
+namespace tui {
+
+struct BufferControlOptions {
+  std::vector<ProcessorPtr> processors;
+  LineLexerPtr lexer;
+  bool focusable = true;
+  std::function<void()> on_click;  // e.g. move the focus here
+};
+
+class BufferControl : public UIControl {
+ public:
+  explicit BufferControl(std::shared_ptr<Buffer> buffer, BufferControlOptions options = {});
+
+  bool is_focusable() const override { return options_.focusable; }
+  void set_focusable(bool value) { options_.focusable = value; }
+  void set_on_click(std::function<void()> handler) { options_.on_click = std::move(handler); }
+  std::optional<int> preferred_width(int max_available) override;
+  std::optional<int> preferred_height(int width, int max_available) override;
+  UIContent create_content(int width, int height) override;
+  bool mouse_handler(const MouseEvent& event) override;
+  Buffer* buffer() override { return buffer_.get(); }
+  Document document() const override { return buffer_->document(); }
+  bool move_cursor_vertically(int lines) override;
+  void move_cursor_into_view(std::size_t first_line, std::size_t last_line) override;
+
+  const std::shared_ptr<Buffer>& shared_buffer() const { return buffer_; }
+  void set_lexer(LineLexerPtr lexer) { lexer_cache_.set_lexer(std::move(lexer)); }
+  const LineLexerPtr& lexer() const { return lexer_cache_.lexer(); }
+  const LexerCache& lexer_cache() const { return lexer_cache_; }
+  void set_processors(std::vector<ProcessorPtr> processors) { options_.processors = std::move(processors); }
+  // Runs before each frame's content is built (pending completions).
+  void set_before_render(std::function<void()> hook) { before_render_ = std::move(hook); }
+
+  struct ProcessedLine {
+    Fragments fragments;
+    PositionMapping source_to_display;
+    PositionMapping display_to_source;
+  };
+  // One line as it is drawn this frame.
+  const ProcessedLine& processed_line(std::size_t row);
+
+ private:
+  ProcessedLine process(std::size_t row);
+  Index index_at(std::size_t row, std::size_t display_column);
+
+  std::shared_ptr<Buffer> buffer_;
+  BufferControlOptions options_;
+  LexerCache lexer_cache_;
+  std::function<void()> before_render_;
+  Document frame_document_;
+  int frame_width_ = 0;
+  int frame_height_ = 0;
+  std::unordered_map<std::size_t, ProcessedLine> frame_lines_;
+  std::optional<Index> drag_anchor_;
+};
+
+}  // namespace tui

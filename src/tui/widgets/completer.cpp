@@ -1,0 +1,7 @@
+#include "tui/widgets/completer.h"
+
+namespace tui {
+
+Completer::~Completer() = default;
+
+}  // namespace tui

@@ -1,0 +1,7 @@
+#include "tui/widgets/processor.h"
+
+namespace tui {
+
+Processor::~Processor() = default;
+
+}  // namespace tui

@@ -1,0 +1,22 @@
+#pragma once
+// Shows a tab as `first_char` followed by `fill_char` up to the next tab stop.
+#include <string>
+
+#include "tui/widgets/processor.h"
+
+namespace tui {
+
+class TabsProcessor : public Processor {
+ public:
+  TabsProcessor(char32_t first_char = U'|', char32_t fill_char = U' ', int tabstop = 4,
+                std::string style = "class:tab");
+  Transformation apply_transformation(const TransformationInput& input) const override;
+
+ private:
+  char32_t first_char_;
+  char32_t fill_char_;
+  int tabstop_;
+  std::string style_;
+};
+
+}  // namespace tui
