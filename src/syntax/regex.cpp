@@ -91,7 +91,9 @@ std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexO
   return cache.emplace(std::move(key), std::move(regex)).first->second;
 }
 
+std::size_t g_search_calls = 0;
 bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out) const {
+  ++g_search_calls;
   if (from > subject.size()) return false;
   MatchScratch& s = scratch();
   const int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),

@@ -71,7 +71,7 @@ std::shared_ptr<const Language> Registry::by_id(std::string_view id) const {
   if (id == "unix-config") return unix_config_lexer();
   if (id == "text") return plain_text_lexer();
   const EmbeddedLang* l = embedded(id);
-  if (!l || !l->has_main_context) return nullptr;
+  if (!l || !offered(*l)) return nullptr;
   const std::lock_guard lock(mutex_);
   if (const auto it = languages_.find(id); it != languages_.end()) return it->second;
   auto language = std::make_shared<const SpecLanguage>(store_, id);

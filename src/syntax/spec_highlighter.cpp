@@ -1,7 +1,6 @@
 #include "syntax/spec_highlighter.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "syntax/frame.h"
 
@@ -37,7 +36,7 @@ struct Candidate {
 
 // Per-thread scratch, reused from line to line.
 struct Scratch {
-  std::deque<CachedSearch> searches;  // by regex id; a deque keeps references stable on growth
+  std::vector<CachedSearch> searches;  // by regex id
   std::uint64_t generation = 0;
   std::vector<TokenType> paint;
   std::u32string clean_line;
@@ -74,8 +73,13 @@ class LineRun {
   }
 
  private:
+  // Makes room for every regex compiled so far, so no search below moves the cache entries.
+  void reserve_searches() {
+    if (s_.searches.size() < regex_id_limit()) s_.searches.resize(regex_id_limit() + 64);
+  }
+
   const MatchGroups* search(const Regex& regex, std::size_t from) {
-    if (regex.id() >= s_.searches.size()) s_.searches.resize(regex_id_limit() + 64);
+    if (regex.id() >= s_.searches.size()) reserve_searches();
     CachedSearch& c = s_.searches[regex.id()];
     // A cached result stays right while no match could start between `c.from` and `from`.
     const bool fresh = c.generation == s_.generation && c.from <= from && (!c.found || c.match.start() >= from);
@@ -102,6 +106,8 @@ class LineRun {
   }
 
   Candidate pick() {
+    const std::vector<Child>& children = top().context->children();  // may compile regexes
+    reserve_searches();
     Candidate best;
     // Ends of ancestors that the current context does not extend, outermost first.
     std::size_t level = s_.stack.size() - 1;
@@ -116,7 +122,6 @@ class LineRun {
     if (best.start == pos_) return best;
     const Frame& current = top();
     const MatchGroups* own_end = current.end && s_.stack.size() > 1 ? search(*current.end, pos_) : nullptr;
-    const std::vector<Child>& children = current.context->children();
     for (std::size_t i = 0; i < children.size(); ++i) {
       const Context& child = *children[i].context;
       const Regex* regex = child.opener();

@@ -1,7 +1,7 @@
 #include "syntax/style_map.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <utility>
 
 namespace syntax {
@@ -13,7 +13,7 @@ using T = TokenType;
 // (diff lines) or that the scheme colours apart (class names, decorators) come first on their
 // chain. def:net-address and def:underlined are left out on purpose: they overlay comments and
 // strings, which then show through.
-constexpr std::array<std::pair<std::string_view, TokenType>, 63> STYLE_TABLE{{
+constexpr std::pair<std::string_view, TokenType> STYLE_TABLE[] = {
     {"def:comment", T::Comment},
     {"def:shebang", T::CommentHashbang},
     {"def:doc-comment", T::CommentSpecial},
@@ -77,14 +77,17 @@ constexpr std::array<std::pair<std::string_view, TokenType>, 63> STYLE_TABLE{{
     {"sh:variable", T::NameVariable},
     {"makefile:variable", T::NameVariable},
     {"yaml:map-key", T::NameTag},
-}};
+    {"xml:element-name", T::NameTag},
+    {"xml:attribute-name", T::NameAttribute},
+    {"xml:entity", T::NameEntity},
+};
 
 }  // namespace
 
 std::optional<TokenType> token_type_for_style(std::string_view qualified_style) {
-  const auto hit = std::find_if(STYLE_TABLE.begin(), STYLE_TABLE.end(),
+  const auto hit = std::find_if(std::begin(STYLE_TABLE), std::end(STYLE_TABLE),
                                 [&](const auto& row) { return row.first == qualified_style; });
-  if (hit == STYLE_TABLE.end()) return std::nullopt;
+  if (hit == std::end(STYLE_TABLE)) return std::nullopt;
   return hit->second;
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// Test helpers: the token type of every byte of a highlighted text, and span checks on it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/registry.h"
+#include "syntax/tokenize.h"
+
+namespace syntax::testing {
+
+struct Highlighted {
+  std::string text;
+  std::vector<TokenType> types;  // one per byte
+
+  // Whether every byte of the n-th occurrence of `snippet` has type `expected`; a failure names
+  // the first byte that differs.
+  ::testing::AssertionResult has(std::string_view snippet, TokenType expected, int occurrence = 0) const {
+    std::size_t at = text.find(snippet);
+    for (int i = 0; i < occurrence && at != std::string::npos; ++i) at = text.find(snippet, at + 1);
+    if (at == std::string::npos) return ::testing::AssertionFailure() << "no \"" << snippet << "\" in text";
+    for (std::size_t i = at; i < at + snippet.size(); ++i) {
+      if (types[i] != expected)
+        return ::testing::AssertionFailure() << "\"" << snippet << "\": byte " << (i - at) << " ('" << text[i]
+                                             << "') is " << token_name(types[i]) << ", expected "
+                                             << token_name(expected);
+    }
+    return ::testing::AssertionSuccess();
+  }
+};
+
+inline Highlighted highlight(const Language& language, std::string text) {
+  Highlighted h{std::move(text), {}};
+  tokenize(language, h.text, [&](TokenType type, std::string_view piece) { h.types.insert(h.types.end(), piece.size(), type); });
+  return h;
+}
+
+inline Highlighted highlight(std::string_view language_id, std::string text) {
+  const auto language = Registry::instance().by_id(language_id);
+  if (!language) ADD_FAILURE() << "no language " << language_id;
+  return language ? highlight(*language, std::move(text)) : Highlighted{};
+}
+
+}  // namespace syntax::testing

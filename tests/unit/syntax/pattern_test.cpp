@@ -1,0 +1,93 @@
+// The regex extensions of the definition files and whole-text tokenisation.
+#include <gtest/gtest.h>
+
+#include "syntax/builtin_lexers.h"
+#include "syntax/pattern_expander.h"
+#include "syntax/regex.h"
+#include "syntax/tokenize.h"
+#include "syntax/utf.h"
+
+namespace syntax {
+namespace {
+
+LangDefinition lang_with(std::string_view xml_definitions, std::string_view extra = "") {
+  return parse_lang_definition(std::string("<language id=\"t\" name=\"T\" version=\"2.0\">") + std::string(extra) +
+                               "<definitions>" + std::string(xml_definitions) + "</definitions></language>");
+}
+
+std::string expand(const LangDefinition& lang, std::string_view text) {
+  return expand_pattern(text, lang, [](std::string_view) { return nullptr; });
+}
+
+bool matches(const std::string& pattern, std::u32string_view subject, std::size_t* start = nullptr) {
+  MatchGroups m;
+  const bool found = Regex::compile(pattern, {})->search(subject, 0, m);
+  if (found && start) *start = m.start();
+  return found;
+}
+
+TEST(PatternExpansion, ReferenceIsWrappedWithItsOwnOptions) {
+  const auto lang = lang_with(
+      "<define-regex id=\"day\">Mon|Tue</define-regex>"
+      "<define-regex id=\"x\" extended=\"true\" case-sensitive=\"false\">a b # note</define-regex>");
+  EXPECT_EQ(expand(lang, "\\%{day}\\s+\\d"), "(?-ix:Mon|Tue)\\s+\\d");
+  EXPECT_EQ(expand(lang, "\\%{x}c"), "(?ix:a b # note\n)c");
+  // Raw splicing would let the alternation swallow the neighbouring text.
+  EXPECT_FALSE(matches(expand(lang, "^\\%{day}\\s+\\d"), U"Tue"));
+  EXPECT_TRUE(matches(expand(lang, "^\\%{day}\\s+\\d"), U"Tue 5"));
+  EXPECT_TRUE(matches(expand(lang, "^\\%{x}c$"), U"ABc"));
+}
+
+TEST(PatternExpansion, UnknownReferenceIsAnError) {
+  const auto lang = lang_with("");
+  EXPECT_THROW(expand(lang, "\\%{missing}"), RegexError);
+}
+
+TEST(PatternExpansion, KeywordBoundariesUseTheKeywordCharClass) {
+  const auto plain = lang_with("");
+  EXPECT_EQ(expand(plain, "\\%[if\\%]"), "\\bif\\b");
+  const auto dashed = lang_with("", "<keyword-char-class>[\\w-]</keyword-char-class>");
+  const std::string pattern = expand(dashed, "\\%[if\\%]");
+  EXPECT_FALSE(matches(pattern, U"x-if"));
+  EXPECT_FALSE(matches(pattern, U"if-x"));
+  std::size_t start = 0;
+  EXPECT_TRUE(matches(pattern, U"a if", &start));
+  EXPECT_EQ(start, 2u);
+}
+
+TEST(PatternExpansion, EscapedBackslashIsNotAReference) {
+  const auto lang = lang_with("");
+  EXPECT_EQ(expand(lang, "\\\\%{x}"), "\\\\%{x}");
+}
+
+TEST(PatternExpansion, StartReferencesAreSubstitutedEscaped) {
+  EXPECT_TRUE(has_start_refs("^\\%{1@start}$"));
+  EXPECT_FALSE(has_start_refs("^\\%{word}$"));
+  const std::string end = substitute_start_refs("^\\%{1@start}\\%{name@start}$", [](std::string_view group) {
+    return group == "1" ? std::string("a.b") : std::string("(*)");
+  });
+  EXPECT_EQ(end, "^a\\.b\\(\\*\\)$");
+  EXPECT_FALSE(matches(end, U"axb(*)"));
+  EXPECT_TRUE(matches(end, U"a.b(*)"));
+}
+
+TEST(Tokenize, PiecesAddUpToTheTextEvenWithInvalidUtf8) {
+  const std::string text = "a # \xC3\xA9\xFF\xE2\x82 z\n\nlast \xEF\xBF\xBD";
+  std::string joined;
+  tokenize(*text_with_comment_lexer(), text, [&](TokenType, std::string_view piece) { joined += piece; });
+  EXPECT_EQ(joined, text);
+  const auto pieces = tokenize(*text_with_comment_lexer(), "x #c\ny");
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_EQ(pieces[1], (std::pair<TokenType, std::string>{TokenType::Comment, "#c"}));
+  EXPECT_EQ(pieces[2], (std::pair<TokenType, std::string>{TokenType::Text, "\n"}));
+}
+
+TEST(Utf, DecodesAndReplacesInvalidSequences) {
+  EXPECT_EQ(utf8_to_utf32("a\xC3\xA9\xF0\x9F\x98\x80"), U"a\u00E9\U0001F600");
+  EXPECT_EQ(utf8_to_utf32("\xFF\xC3"), U"\uFFFD\uFFFD");
+  EXPECT_EQ(utf8_to_utf32("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
+  EXPECT_EQ(utf32_to_utf8(U"a\u00E9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
+}
+
+}  // namespace
+}  // namespace syntax
