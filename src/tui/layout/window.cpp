@@ -137,14 +137,17 @@ void Window::scroll_to_cursor(const Point& cursor, int width, int height) {
     vertical_scroll_row_ = bottom_row + 1 - height;
     return;
   }
-  while (l > 0) {
+  vertical_scroll_row_ = 0;
+  while (l > 0 && left > 0) {
     const int h = static_cast<int>(rows_of(l - 1, width).size());
-    if (h > left) break;
-    left -= h;
     --l;
+    if (h > left) {  // only the last rows of this line fit
+      vertical_scroll_row_ = h - left;
+      break;
+    }
+    left -= h;
   }
   vertical_scroll_ = l;
-  vertical_scroll_row_ = 0;
 }
 
 void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) {

@@ -39,6 +39,10 @@ void LexerCache::sync(const Text& text) {
   if (same < limit) {
     const std::size_t first_changed = text_.row_of(same);
     checkpoints_.erase(checkpoints_.upper_bound(first_changed), checkpoints_.end());
+    // The state at the start of the changed line still holds: the lines above did not change.
+    if (const auto it = lines_.find(first_changed); it != lines_.end()) {
+      checkpoints_[first_changed] = it->second.start_state;
+    }
     std::erase_if(lines_, [&](const auto& entry) { return entry.first >= first_changed; });
     if (next_state_ && next_row_ > first_changed) next_state_.reset();
   }
@@ -51,7 +55,7 @@ LineLexer::StatePtr LexerCache::lex_from(std::size_t row, LineLexer::StatePtr st
     if (row % kCheckpointEvery == 0) checkpoints_[row] = state;
     auto [fragments, next] = lexer_->lex_line(text_.line(row), state);
     ++lexed_lines_;
-    if (target - row < kCheckpointEvery) lines_[row] = std::move(fragments);
+    if (target - row < kCheckpointEvery) lines_[row] = {std::move(fragments), state};
     state = next ? std::move(next) : lexer_->initial_state();
     ++row;
   }
@@ -64,7 +68,7 @@ Fragments LexerCache::line(const Text& text, std::size_t row) {
   if (!lexer_) return {{"", text.line(row), {}}};
   sync(text);
   row = std::min(row, text_.line_count() - 1);
-  if (const auto it = lines_.find(row); it != lines_.end()) return it->second;
+  if (const auto it = lines_.find(row); it != lines_.end()) return it->second.fragments;
 
   std::size_t start = 0;
   LineLexer::StatePtr state;
@@ -85,7 +89,7 @@ Fragments LexerCache::line(const Text& text, std::size_t row) {
     state = lexer_->initial_state();
   }
   lex_from(start, state, row);
-  return lines_[row];
+  return lines_[row].fragments;
 }
 
 }  // namespace tui

@@ -29,7 +29,11 @@ class LexerCache {
   LineLexerPtr lexer_;
   Text text_;
   std::map<std::size_t, LineLexer::StatePtr> checkpoints_;  // state at the start of a line
-  std::unordered_map<std::size_t, Fragments> lines_;
+  struct Line {
+    Fragments fragments;
+    LineLexer::StatePtr start_state;
+  };
+  std::unordered_map<std::size_t, Line> lines_;
   std::size_t next_row_ = 0;  // where sequential lexing stopped: the state at its start
   LineLexer::StatePtr next_state_;
   std::size_t lexed_lines_ = 0;

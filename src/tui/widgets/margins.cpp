@@ -41,7 +41,9 @@ Fragments ScrollbarMargin::create_margin(const WindowRenderInfo& info, int, int 
   const double fraction_visible = std::min(1.0, visible_lines / content);
   const double fraction_above = static_cast<double>(info.first_visible_line()) / content;
   const int thumb_height = std::clamp(static_cast<int>(height * fraction_visible), 1, std::max(height, 1));
-  const int thumb_top = std::min(static_cast<int>(height * fraction_above), height - thumb_height);
+  const bool at_end = info.last_visible_line() + 1 >= info.content_height;
+  const int thumb_top = at_end ? height - thumb_height
+                               : std::min(static_cast<int>(height * fraction_above), height - thumb_height);
   Fragments out;
   for (int row = 0; row < height; ++row) {
     if (row > 0) out.push_back({"", U"\n", {}});

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "../layout/render_helper.h"
+#include "tui/layout/fragment_utils.h"
+#include "tui/widgets/tabs_processor.h"
+#include "tui/widgets/text_area.h"
+
+namespace tui {
+namespace {
+
+using test::Frame;
+
+std::shared_ptr<TextArea> area(std::u32string text, TextAreaOptions options = {}) {
+  options.text = std::move(text);
+  return std::make_shared<TextArea>(std::move(options));
+}
+
+Frame draw(TextArea& ta, int w, int h) {
+  Frame frame(w, h);
+  frame.draw(ta, ta.window().get());
+  return frame;
+}
+
+TEST(TextArea, LineNumbersMarkTheCursorLine) {
+  TextAreaOptions o;
+  o.line_numbers = true;
+  auto ta = area(U"a\nb\nc\nd\ne\nf\ng\nh\ni\nj", o);
+  ta->buffer().set_cursor_position(2);  // line 2
+  Frame f = draw(*ta, 10, 12);
+  EXPECT_EQ(f.text(0), " 1 a");
+  EXPECT_EQ(f.text(9), "10 j");
+  EXPECT_EQ(f.text(10), "");
+  EXPECT_NE(f.style(1, 0).find("class:line-number"), std::string::npos);
+  EXPECT_NE(f.style(1, 1).find("class:current-line-number"), std::string::npos);
+  ASSERT_TRUE(f.screen.cursor);
+  EXPECT_EQ(*f.screen.cursor, (Point{3, 1}));
+}
+
+TEST(TextArea, TabsExpandToTheNextStopAndTheCursorFollows) {
+  struct Case {
+    std::u32string text;
+    std::string shown;
+    Index cursor;
+    int cursor_x;
+  };
+  const std::vector<Case> cases = {
+      {U"\tx", "─►►►x", 1, 4},
+      {U"ab\tx", "ab─►x", 3, 4},
+      {U"abc\tx", "abc─x", 3, 3},
+      {U"a\t\tx", "a─►►─►►►x", 3, 8},
+      {U"日\tx", "日─►x", 2, 4},  // a wide character counts two columns
+  };
+  for (const auto& c : cases) {
+    TextAreaOptions o;
+    o.processors = {std::make_shared<TabsProcessor>(U'─', U'►')};
+    auto ta = area(c.text, o);
+    ta->buffer().set_cursor_position(c.cursor);
+    Frame f = draw(*ta, 20, 2);
+    EXPECT_EQ(f.text(0), c.shown) << to_utf8(c.text);
+    EXPECT_EQ(f.screen.cursor, (Point{c.cursor_x, 0})) << to_utf8(c.text);
+  }
+}
+
+// Records the text each processor is given.
+class Spy : public Processor {
+ public:
+  explicit Spy(std::vector<std::u32string>& seen) : seen_(seen) {}
+  Transformation apply_transformation(const TransformationInput& in) const override {
+    seen_.push_back(fragments_text(in.fragments));
+    seen_.back() += U"@" + std::u32string(1, static_cast<char32_t>(U'0' + in.source_to_display(1)));
+    return {in.fragments, {}, {}};
+  }
+
+ private:
+  std::vector<std::u32string>& seen_;
+};
+
+TEST(TextArea, ProcessorsBeforeTheTabProcessorSeeOneCharacterAfterItTheExpansion) {
+  std::vector<std::u32string> before, after;
+  TextAreaOptions o;
+  o.processors = {std::make_shared<Spy>(before), std::make_shared<TabsProcessor>(U'─', U'►'),
+                  std::make_shared<Spy>(after)};
+  auto ta = area(U"\tx", o);
+  draw(*ta, 20, 1);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.front(), U"\tx@1");
+  EXPECT_EQ(after.front(), U"─►►►x@4");
+}
+
+TEST(TextArea, ControlCharactersInCaretNotationAndSelectionStyled) {
+  auto ta = area(U"a\x01" U"bcd");
+  ta->buffer().set_cursor_position(3);
+  ta->buffer().start_selection();
+  ta->buffer().set_cursor_position(5);  // "cd" selected
+  Frame f = draw(*ta, 10, 1);
+  EXPECT_EQ(f.text(0), "a^Abcd");
+  EXPECT_NE(f.style(1, 0).find("class:control-character"), std::string::npos);
+  EXPECT_EQ(f.style(3, 0).find("class:selected-text"), std::string::npos);
+  EXPECT_NE(f.style(4, 0).find("class:selected-text"), std::string::npos);
+  EXPECT_NE(f.style(5, 0).find("class:selected-text"), std::string::npos);
+  EXPECT_EQ(f.screen.cursor, (Point{6, 0}));
+}
+
+TEST(TextArea, WideCharactersTakeTwoColumnsAndWrapWhole) {
+  auto ta = area(U"日本語x\nab");
+  Frame f = draw(*ta, 5, 4);
+  EXPECT_EQ(f.text(0), "日本");
+  EXPECT_EQ(f.text(1), "語x");
+  EXPECT_EQ(f.text(2), "ab");
+  EXPECT_EQ(f.screen.at(1, 0).width, 0);
+}
+
+TEST(TextArea, ScrollingKeepsTheCursorVisible) {
+  std::u32string text;
+  for (int i = 0; i < 100; ++i) text += to_u32(std::to_string(i)) + U"\n";
+  TextAreaOptions o;
+  o.line_numbers = false;
+  auto ta = area(text, o);
+  ta->buffer().set_cursor_position(ta->buffer().text().line_start(50));
+  Frame f = draw(*ta, 10, 5);
+  EXPECT_EQ(f.text(4), "50");  // scrolled just far enough
+  EXPECT_EQ(f.screen.cursor, (Point{0, 4}));
+  ta->buffer().set_cursor_position(ta->buffer().text().line_start(48));
+  f.draw(*ta, ta->window().get());
+  EXPECT_EQ(f.text(0), "46");  // still in view: no scroll
+  ta->buffer().set_cursor_position(0);
+  f.draw(*ta, ta->window().get());
+  EXPECT_EQ(f.text(0), "0");
+  // A long wrapped line above the cursor counts with all its rows.
+  auto wrapped = area(U"aaaaaaaaaaaa\nb\nc");
+  wrapped->buffer().set_cursor_position(wrapped->buffer().text().size());
+  Frame g = draw(*wrapped, 4, 3);
+  EXPECT_EQ(g.text(2), "c");
+  EXPECT_EQ(g.text(0), "aaaa");
+}
+
+TEST(TextArea, ClickPlacesCursorThroughTheDisplayMappingAndDragSelects) {
+  TextAreaOptions o;
+  o.processors = {std::make_shared<TabsProcessor>(U'─', U'►')};
+  auto ta = area(U"\tab\ncd", o);
+  Frame f = draw(*ta, 10, 3);
+  const auto click = [&](MouseEventType type, int x, int y) {
+    const MouseHandler* h = f.handlers.at(x, y);
+    ASSERT_NE(h, nullptr);
+    (*h)(MouseEvent{type, MouseButton::Left, x, y});
+  };
+  click(MouseEventType::Down, 5, 0);
+  EXPECT_EQ(ta->buffer().cursor_position(), 2u);  // on 'b'
+  click(MouseEventType::Down, 2, 0);
+  EXPECT_EQ(ta->buffer().cursor_position(), 0u);  // inside the tab's cells: the tab
+  click(MouseEventType::Down, 9, 0);
+  EXPECT_EQ(ta->buffer().cursor_position(), 3u);  // past the end: the line end
+  click(MouseEventType::Drag, 1, 1);
+  ASSERT_TRUE(ta->buffer().selection());
+  EXPECT_EQ(ta->buffer().selection()->anchor, 3u);
+  EXPECT_EQ(ta->buffer().cursor_position(), 5u);
+  click(MouseEventType::Up, 1, 1);
+  EXPECT_TRUE(ta->buffer().selection());
+}
+
+// A lexer whose state flips at each '#'; lines that start inside get "class:c".
+class HashLexer : public LineLexer {
+ public:
+  struct Inside : State {
+    bool inside;
+    explicit Inside(bool v) : inside(v) {}
+    bool equals(const State& o) const override { return static_cast<const Inside&>(o).inside == inside; }
+  };
+  StatePtr initial_state() const override { return std::make_shared<Inside>(false); }
+  std::pair<Fragments, StatePtr> lex_line(std::u32string_view line, const StatePtr& state) const override {
+    ++calls;
+    bool inside = static_cast<const Inside&>(*state).inside;
+    Fragments out{{inside ? "class:c" : "", std::u32string(line), {}}};
+    for (const char32_t c : line) inside = c == U'#' ? !inside : inside;
+    return {out, std::make_shared<Inside>(inside)};
+  }
+  mutable int calls = 0;
+};
+
+TEST(TextArea, LexerRelexesFromTheChangedLineOnlyAndOnlyWhatIsShown) {
+  auto lexer = std::make_shared<HashLexer>();
+  std::u32string text;
+  for (int i = 0; i < 5000; ++i) text += U"line\n";
+  TextAreaOptions o;
+  o.lexer = lexer;
+  auto ta = area(text, o);
+  ta->buffer().set_cursor_position(0);
+  Frame f = draw(*ta, 10, 10);
+  EXPECT_LT(lexer->calls, 100);  // a screenful, not the file
+  EXPECT_EQ(f.style(0, 3), "class:text-area");
+
+  const int before = lexer->calls;
+  ta->buffer().set_cursor_position(ta->buffer().text().line_start(2));
+  ta->buffer().insert_text(U"#");
+  f.draw(*ta, ta->window().get());
+  EXPECT_LE(lexer->calls - before, 8);  // lines 2..9 at most
+  EXPECT_EQ(f.style(0, 1), "class:text-area");
+  EXPECT_EQ(f.style(0, 3), "class:text-area class:c");
+
+  // Far down and back: states come from the checkpoints, the top needs no new lexing.
+  ta->buffer().set_cursor_position(ta->buffer().text().line_start(4000));
+  f.draw(*ta, ta->window().get());
+  EXPECT_EQ(f.style(0, 9), "class:text-area class:c");
+  ta->set_lexer(nullptr);
+  f.draw(*ta, ta->window().get());
+  EXPECT_EQ(f.style(0, 9), "class:text-area");
+}
+
+TEST(TextArea, ScrollbarThumbFollowsTheView) {
+  std::u32string text;
+  for (int i = 0; i < 40; ++i) text += U"x\n";
+  TextAreaOptions o;
+  o.scrollbar = true;
+  auto ta = area(text, o);
+  ta->buffer().set_cursor_position(ta->buffer().text().size());
+  Frame f = draw(*ta, 5, 10);
+  EXPECT_NE(f.style(4, 9).find("class:scrollbar.button"), std::string::npos);
+  EXPECT_NE(f.style(4, 0).find("class:scrollbar.background"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tui
