@@ -9,14 +9,14 @@
 namespace tui {
 
 struct Float {
-  ContainerPtr content;
-  std::optional<int> width;   // none: the content's preferred width
-  std::optional<int> height;  // none: the content's preferred height
+  ContainerPtr content{};
+  std::optional<int> width{};   // none: the content's preferred width
+  std::optional<int> height{};  // none: the content's preferred height
   // Placement, tried in this order: at the cursor of the focused window (just below it, or
   // above when there is no room below), at a fixed position relative to the overlay, centred.
   bool at_cursor = false;
-  std::optional<int> left;
-  std::optional<int> top;
+  std::optional<int> left{};
+  std::optional<int> top{};
 };
 
 using FloatPtr = std::shared_ptr<Float>;

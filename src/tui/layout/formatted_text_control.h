@@ -12,7 +12,7 @@ struct FormattedTextOptions {
   bool focusable = false;
   // Position that scrolling keeps in view (content coordinates); it is not shown as a cursor.
   std::function<std::optional<Point>()> get_cursor_position;
-  std::shared_ptr<KeyBindings> key_bindings;
+  std::shared_ptr<KeyBindings> key_bindings{};
 };
 
 class FormattedTextControl : public UIControl {

@@ -7,9 +7,9 @@
 namespace tui {
 
 struct SplitOptions {
-  std::string style;
-  std::optional<Dimension> width;   // overrides what the children ask for
-  std::optional<Dimension> height;
+  std::string style{};
+  std::optional<Dimension> width{};   // overrides what the children ask for
+  std::optional<Dimension> height{};
   bool modal = false;
 };
 

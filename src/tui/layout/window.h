@@ -17,17 +17,17 @@ enum class Align { Left, Right, Center };
 using LinePrefixFunction = std::function<Fragments(std::size_t line, int wrap_count)>;
 
 struct WindowOptions {
-  std::optional<Dimension> width;
-  std::optional<Dimension> height;
-  std::string style;
+  std::optional<Dimension> width{};
+  std::optional<Dimension> height{};
+  std::string style{};
   std::function<std::string()> get_style;  // appended to `style` at each redraw
   Align align = Align::Left;
   bool wrap_lines = false;
   bool dont_extend_width = false;   // never wider than the content asks
   bool dont_extend_height = false;  // never taller than the content asks
-  std::vector<std::shared_ptr<Margin>> left_margins;
-  std::vector<std::shared_ptr<Margin>> right_margins;
-  LinePrefixFunction get_line_prefix;
+  std::vector<std::shared_ptr<Margin>> left_margins{};
+  std::vector<std::shared_ptr<Margin>> right_margins{};
+  LinePrefixFunction get_line_prefix{};
   int scroll_offset = 0;  // lines kept in view above and below the cursor
   bool always_hide_cursor = false;
 };

@@ -12,8 +12,8 @@
 namespace tui {
 
 struct BufferControlOptions {
-  std::vector<ProcessorPtr> processors;
-  LineLexerPtr lexer;
+  std::vector<ProcessorPtr> processors{};
+  LineLexerPtr lexer{};
   bool focusable = true;
   std::function<void()> on_click;  // e.g. move the focus here
 };

@@ -12,21 +12,21 @@
 namespace tui {
 
 struct TextAreaOptions {
-  std::u32string text;
-  std::vector<ProcessorPtr> processors;  // in the order they run
-  CompleterPtr completer;
-  LineLexerPtr lexer;
+  std::u32string text{};
+  std::vector<ProcessorPtr> processors{};  // in the order they run
+  CompleterPtr completer{};
+  LineLexerPtr lexer{};
   bool scrollbar = false;
   bool line_numbers = false;
   bool focus_on_click = false;
   bool complete_while_typing = false;
-  LinePrefixFunction get_line_prefix;
+  LinePrefixFunction get_line_prefix{};
   bool read_only = false;
-  std::vector<std::shared_ptr<Margin>> left_margins;   // after the line numbers
-  std::vector<std::shared_ptr<Margin>> right_margins;  // after the scrollbar
-  std::string style;
-  std::optional<int> width;   // preferred width
-  std::optional<int> height;  // preferred height
+  std::vector<std::shared_ptr<Margin>> left_margins{};   // after the line numbers
+  std::vector<std::shared_ptr<Margin>> right_margins{};  // after the scrollbar
+  std::string style{};
+  std::optional<int> width{};   // preferred width
+  std::optional<int> height{};  // preferred height
   bool focusable = true;
   bool multiline = true;      // false: one row, scrolled sideways
   bool wrap_lines = true;
