@@ -104,7 +104,11 @@ const std::vector<Child>& Context::children() const {
   std::call_once(children_built_, [this] {
     std::vector<const Context*> splicing{this};
     graph_.append_children(*this, children_, splicing);
-    for (const Child& child : children_) child.context->compile_own();
+    for (const Child& child : children_) {
+      child.context->compile_own();
+      const ContextDef& def = child.context->def();
+      slots_.push_back(ChildSlot{child.context->opener(), def.once_only, def.first_line_only, def.extend_parent});
+    }
   });
   return children_;
 }

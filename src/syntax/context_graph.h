@@ -35,6 +35,14 @@ struct Child {
   std::optional<TokenType> type;  // the context's own style as seen from this parent
 };
 
+// What the engine checks for every child on every step, kept flat.
+struct ChildSlot {
+  const Regex* opener = nullptr;  // null when it failed to compile
+  bool once_only = false;
+  bool first_line_only = false;
+  bool extend_parent = true;
+};
+
 class Context {
  public:
   Context(const ContextGraph& graph, const LangDefinition& lang, const ContextDef& def);
@@ -56,6 +64,8 @@ class Context {
 
   // The children with their own regexes compiled; built on first call.
   const std::vector<Child>& children() const;
+  // Parallel to children(); valid once children() has been called.
+  const std::vector<ChildSlot>& child_slots() const { return slots_; }
 
  private:
   friend class ContextGraph;
@@ -76,6 +86,7 @@ class Context {
 
   mutable std::once_flag children_built_;
   mutable std::vector<Child> children_;
+  mutable std::vector<ChildSlot> slots_;
 };
 
 class ContextGraph {

@@ -55,8 +55,40 @@ std::uint32_t RegexOptions::pcre2_flags() const {
   return flags;
 }
 
-Regex::Regex(void* code, std::string pattern, std::uint32_t id)
-    : code_(code), pattern_(std::move(pattern)), id_(id) {}
+Regex::Regex(void* code, std::string pattern, RegexOptions options, std::uint32_t id)
+    : code_(code), pattern_(std::move(pattern)), options_(options), id_(id) {
+  pcre2_code* c = as_code(code_);
+  std::uint32_t all_options = 0;
+  pcre2_pattern_info(c, PCRE2_INFO_ALLOPTIONS, &all_options);
+  anchored_ = (all_options & PCRE2_ANCHORED) != 0;
+  std::uint32_t min_length = 0;
+  pcre2_pattern_info(c, PCRE2_INFO_MINLENGTH, &min_length);
+  min_length_ = min_length;
+  std::uint32_t first_type = 0;
+  pcre2_pattern_info(c, PCRE2_INFO_FIRSTCODETYPE, &first_type);
+  if (first_type == 1) {
+    std::uint32_t unit = 0;
+    pcre2_pattern_info(c, PCRE2_INFO_FIRSTCODEUNIT, &unit);
+    first_units_ = std::make_unique<UnitSet>();
+    first_units_->set(std::min<std::uint32_t>(unit, 255));
+    // A caseless first unit matches its other cases too; leave those patterns unfiltered.
+    if (all_options & PCRE2_CASELESS) first_units_.reset();
+  } else if (first_type == 0) {
+    const std::uint8_t* bitmap = nullptr;
+    pcre2_pattern_info(c, PCRE2_INFO_FIRSTBITMAP, &bitmap);
+    if (bitmap) {
+      first_units_ = std::make_unique<UnitSet>();
+      for (std::size_t u = 0; u < 256; ++u)
+        if (bitmap[u / 8] & (1u << (u % 8))) first_units_->set(u);
+    }
+  }
+}
+
+UnitSet units_of(std::u32string_view subject) {
+  UnitSet units;
+  for (const char32_t c : subject) units.set(c < 255 ? c : 255);
+  return units;
+}
 
 Regex::~Regex() { pcre2_code_free(as_code(code_)); }
 
@@ -75,7 +107,7 @@ std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, Regex
                      std::string(utf8_pattern) + "/");
   }
   pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter when unavailable
-  return std::shared_ptr<const Regex>(new Regex(code, std::string(utf8_pattern), next_id++));
+  return std::shared_ptr<const Regex>(new Regex(code, std::string(utf8_pattern), options, next_id++));
 }
 
 std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexOptions options) {
@@ -91,9 +123,7 @@ std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexO
   return cache.emplace(std::move(key), std::move(regex)).first->second;
 }
 
-std::size_t g_search_calls = 0;
 bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out) const {
-  ++g_search_calls;
   if (from > subject.size()) return false;
   MatchScratch& s = scratch();
   const int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),

@@ -1,6 +1,7 @@
 #pragma once
 // PCRE2 (32-bit code units, so offsets are code points) with UTF + UCP and JIT. Compiled
 // patterns are shared through a process-wide cache keyed by pattern and options.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,10 @@ struct MatchGroups {
   bool has_group(std::size_t g) const { return g < group_count() && offsets[2 * g] != NPOS; }
 };
 
+// Which code units occur in a subject: bit c for c < 255, bit 255 for every larger one.
+using UnitSet = std::bitset<256>;
+UnitSet units_of(std::u32string_view subject);
+
 class Regex {
  public:
   // Throws RegexError with PCRE2's message when the pattern does not compile.
@@ -50,21 +55,35 @@ class Regex {
   // A small process-unique number, used to index per-line search caches.
   std::uint32_t id() const { return id_; }
   const std::string& pattern() const { return pattern_; }
+  RegexOptions options() const { return options_; }
 
   // Leftmost match at or after `from` in the whole subject (lookbehind sees what precedes
   // `from`). The subject must be valid UTF-32. Resource-limit failures count as no match.
   bool search(std::u32string_view subject, std::size_t from, MatchGroups& out) const;
+
+  // False when no match can start at or after `from`, judged from the units that may begin a
+  // match and from the pattern being anchored; saves the search for most lines.
+  bool may_match(const UnitSet& subject_units, std::size_t subject_length, std::size_t from) const {
+    if (anchored_ && from > 0) return false;
+    if (subject_length - from < min_length_) return false;
+    return !first_units_ || (*first_units_ & subject_units).any();
+  }
 
   // The number of the named group; with duplicate names the one that took part in `match`.
   // Returns -1 when there is no such group.
   int group_number(std::string_view name, const MatchGroups& match) const;
 
  private:
-  Regex(void* code, std::string pattern, std::uint32_t id);
+  Regex(void* code, std::string pattern, RegexOptions options, std::uint32_t id);
 
   void* code_;  // pcre2_code_32
   std::string pattern_;
+  RegexOptions options_;
   std::uint32_t id_;
+  bool anchored_ = false;
+  std::size_t min_length_ = 0;
+  std::unique_ptr<UnitSet> first_units_;  // null when any unit may begin a match
+
 };
 
 // Largest id handed out so far plus one.

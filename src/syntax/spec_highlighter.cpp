@@ -12,11 +12,11 @@ constexpr std::size_t MAX_DEPTH = 200;
 // Steps that leave the position unchanged; past this the line is finished as it stands.
 constexpr int MAX_STILL_STEPS = 256;
 
-struct CachedSearch {
+// The part of a cached search that every step looks at, kept small and contiguous.
+struct SearchHead {
   std::uint64_t generation = 0;
   std::size_t from = 0;
-  bool found = false;
-  MatchGroups match;
+  std::size_t start = NPOS;  // NPOS: no match at or after `from`
 };
 
 struct Open {
@@ -36,7 +36,8 @@ struct Candidate {
 
 // Per-thread scratch, reused from line to line.
 struct Scratch {
-  std::vector<CachedSearch> searches;  // by regex id
+  std::vector<SearchHead> heads;     // by regex id
+  std::vector<MatchGroups> matches;  // by regex id, valid where the head has a start
   std::uint64_t generation = 0;
   std::vector<TokenType> paint;
   std::u32string clean_line;
@@ -56,7 +57,7 @@ bool valid_utf32(std::u32string_view line) {
 class LineRun {
  public:
   LineRun(std::u32string_view line, LineState& state, Scratch& s)
-      : line_(line), state_(state), s_(s), first_line_(state.at_first_line()) {
+      : line_(line), units_(units_of(line)), state_(state), s_(s), first_line_(state.at_first_line()) {
     ++s_.generation;
     s_.paint.assign(line.size(), TokenType::Text);
     s_.stack.clear();
@@ -75,20 +76,30 @@ class LineRun {
  private:
   // Makes room for every regex compiled so far, so no search below moves the cache entries.
   void reserve_searches() {
-    if (s_.searches.size() < regex_id_limit()) s_.searches.resize(regex_id_limit() + 64);
+    if (s_.heads.size() < regex_id_limit()) {
+      s_.heads.resize(regex_id_limit() + 64);
+      s_.matches.resize(s_.heads.size());
+    }
+  }
+
+  // Where the regex next matches at or after `from`; NPOS when it does not.
+  std::size_t next_start(const Regex& regex, std::size_t from) {
+    const std::uint32_t id = regex.id();
+    if (id >= s_.heads.size()) reserve_searches();
+    SearchHead& head = s_.heads[id];
+    // A cached result stays right while no match could start between `head.from` and `from`.
+    if (head.generation == s_.generation && head.from <= from && (head.start == NPOS || head.start >= from))
+      return head.start;
+    head.generation = s_.generation;
+    head.from = from;
+    head.start = regex.may_match(units_, line_.size(), from) && regex.search(line_, from, s_.matches[id])
+                     ? s_.matches[id].start()
+                     : NPOS;
+    return head.start;
   }
 
   const MatchGroups* search(const Regex& regex, std::size_t from) {
-    if (regex.id() >= s_.searches.size()) reserve_searches();
-    CachedSearch& c = s_.searches[regex.id()];
-    // A cached result stays right while no match could start between `c.from` and `from`.
-    const bool fresh = c.generation == s_.generation && c.from <= from && (!c.found || c.match.start() >= from);
-    if (!fresh) {
-      c.generation = s_.generation;
-      c.from = from;
-      c.found = regex.search(line_, from, c.match);
-    }
-    return c.found ? &c.match : nullptr;
+    return next_start(regex, from) == NPOS ? nullptr : &s_.matches[regex.id()];
   }
 
   const Frame& top() const { return *s_.stack.back().frame; }
@@ -106,7 +117,7 @@ class LineRun {
   }
 
   Candidate pick() {
-    const std::vector<Child>& children = top().context->children();  // may compile regexes
+    top().context->children();  // builds the child slots and may compile regexes
     reserve_searches();
     Candidate best;
     // Ends of ancestors that the current context does not extend, outermost first.
@@ -121,28 +132,29 @@ class LineRun {
     }
     if (best.start == pos_) return best;
     const Frame& current = top();
-    const MatchGroups* own_end = current.end && s_.stack.size() > 1 ? search(*current.end, pos_) : nullptr;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      const Context& child = *children[i].context;
-      const Regex* regex = child.opener();
-      if (!regex) continue;
-      const ContextDef& def = child.def();
-      if (def.once_only && std::binary_search(current.once_used.begin(), current.once_used.end(), i)) continue;
-      if (def.first_line_only && !first_line_) continue;
-      if (barred(i)) continue;
-      const std::size_t from = skipped(regex) ? pos_ + 1 : pos_;
-      if (from > line_.size()) continue;
-      const MatchGroups* m = search(*regex, from);
-      if (!m) continue;
-      if (!def.extend_parent && own_end && own_end->start() == m->start()) continue;
-      if (better({Kind::Child, m->start()}, best)) {
-        best = Candidate{Kind::Child, m->start(), 0, i, regex};
-        if (best.start == pos_) break;  // later children lose the tie
-      }
-    }
-    if (own_end && better({Kind::OwnEnd, own_end->start()}, best))
-      best = Candidate{Kind::OwnEnd, own_end->start(), s_.stack.size() - 1, 0, current.end.get()};
+    const std::size_t own_end = current.end && s_.stack.size() > 1 ? next_start(*current.end, pos_) : NPOS;
+    const std::vector<ChildSlot>& slots = current.context->child_slots();
+    pick_each(current, slots, own_end, best);
+    if (own_end < best.start) best = Candidate{Kind::OwnEnd, own_end, s_.stack.size() - 1, 0, current.end.get()};
     return best;
+  }
+
+  void pick_each(const Frame& current, const std::vector<ChildSlot>& slots, std::size_t own_end, Candidate& best) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      const ChildSlot& slot = slots[i];
+      const Regex* regex = slot.opener;
+      if (!regex) continue;
+      if (slot.once_only && std::binary_search(current.once_used.begin(), current.once_used.end(), i)) continue;
+      if (slot.first_line_only && !first_line_) continue;
+      if (!bars_.empty() && barred(i)) continue;
+      const std::size_t from = skips_.empty() || !skipped(regex) ? pos_ : pos_ + 1;
+      if (from > line_.size()) continue;
+      const std::size_t start = next_start(*regex, from);
+      if (start == NPOS || start >= best.start) continue;
+      if (!slot.extend_parent && own_end == start) continue;
+      best = Candidate{Kind::Child, start, 0, i, regex};
+      if (start == pos_) break;  // later children lose the tie
+    }
   }
 
   void paint(std::size_t from, std::size_t to, TokenType type) {
@@ -265,7 +277,7 @@ class LineRun {
       const Candidate best = pick();
       if (best.start == NPOS) break;
       paint(pos_, best.start, top().paint);
-      const MatchGroups* m = search(*best.regex, best.kind == Kind::Child && skipped(best.regex) ? pos_ + 1 : pos_);
+      const MatchGroups* m = search(*best.regex, best.start);
       if (best.kind == Kind::Child) {
         apply_child(best, *m);
       } else {
@@ -302,6 +314,7 @@ class LineRun {
   }
 
   std::u32string_view line_;
+  UnitSet units_;
   LineState& state_;
   Scratch& s_;
   bool first_line_;

@@ -19,12 +19,17 @@ void utf8_to_utf32(std::string_view text, std::u32string& out) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
+    // Runs of ASCII are the common case.
+    std::size_t ascii = i;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      const std::size_t old = out.size();
+      out.resize(old + (ascii - i));
+      for (std::size_t k = i; k < ascii; ++k) out[old + (k - i)] = static_cast<unsigned char>(text[k]);
+      i = ascii;
+      if (i == text.size()) break;
     }
+    const auto lead = static_cast<unsigned char>(text[i]);
     const std::size_t len = utf8_sequence_length(lead);
     if (len == 1 || i + len > text.size()) {
       out.push_back(REPLACEMENT);

@@ -91,3 +91,46 @@ TEST(Utf, DecodesAndReplacesInvalidSequences) {
 
 }  // namespace
 }  // namespace syntax
+
+namespace syntax {
+namespace {
+
+// The cheap pre-check before a search must never rule out a real match.
+TEST(RegexPrecheck, NeverRulesOutARealMatch) {
+  struct Case {
+    const char* pattern;
+    bool caseless;
+    std::u32string subject;
+    std::size_t from;
+  };
+  const Case cases[] = {
+      {"k", true, U"\u212A", 0},           // Kelvin sign folds to k
+      {"(?i)s", false, U"\u017F", 0},      // long s folds to s
+      {"[a-c]x|y", true, U"-BX", 0},
+      {"[日本]語", false, U"x本語", 0},
+      {"\\p{Lu}", false, U"aΩ", 0},
+      {"^ab", false, U"ab", 0},
+      {"(?<=a)b", false, U"ab", 1},
+      {"(?=x)", false, U"zx", 0},
+      {"", false, U"", 0},
+      {"é+", false, U"ééé", 1},
+  };
+  for (const Case& c : cases) {
+    RegexOptions options;
+    options.case_sensitive = !c.caseless;
+    const auto regex = Regex::compile(c.pattern, options);
+    MatchGroups m;
+    ASSERT_TRUE(regex->search(c.subject, c.from, m)) << c.pattern;
+    EXPECT_TRUE(regex->may_match(units_of(c.subject), c.subject.size(), c.from)) << c.pattern;
+  }
+}
+
+TEST(RegexPrecheck, RulesOutWhatCannotMatch) {
+  const auto quote = Regex::compile("\"[^\"]*\"", {});
+  EXPECT_FALSE(quote->may_match(units_of(U"int x = 1;"), 10, 0));
+  const auto anchored = Regex::compile("^#", {});
+  EXPECT_FALSE(anchored->may_match(units_of(U"a#"), 2, 1));
+}
+
+}  // namespace
+}  // namespace syntax
