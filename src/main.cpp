@@ -1,6 +1,7 @@
 // Entry point: command line, start-up checks, then the full-screen editor.
-#include <unistd.h>
-
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "util/check_for_file.h"
 #include "util/check_for_xclip.h"
 #include "util/command_line.h"
+#include "util/main_screen.h"
 #include "util/read_file.h"
 
 namespace {
@@ -18,9 +20,7 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   using namespace plok;
   const ParseResult parsed =
       parse_command_line(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
@@ -41,6 +41,20 @@ int main(int argc, char** argv) {
   globals.file_name = base_name(globals.file_path);
   globals.saved_text = read_file(globals.file_path);
 
-  std::cout << "The editor screen is not available in this build." << std::endl;
-  return 1;
+  return run_main_screen();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = 1;
+  try {
+    status = run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "plok: " << error.what() << std::endl;
+  }
+  // Background threads are never joined: end without running destructors under their feet.
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

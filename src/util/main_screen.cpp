@@ -1,0 +1,115 @@
+#include "util/main_screen.h"
+
+#include <chrono>
+
+#include "clipboards/wrapper_clipboard.h"
+#include "globals.h"
+#include "styles/merged_styles.h"
+#include "tui/app/application.h"
+#include "tui/layout/float_container.h"
+#include "tui/layout/formatted_text_control.h"
+#include "tui/layout/split.h"
+#include "tui/widgets/tabs_processor.h"
+
+namespace plok {
+
+namespace {
+
+constexpr std::chrono::milliseconds ESCAPE_TIMEOUT{50};
+
+// The status texts arrive with the status bar functions; until then the rows stay empty.
+tui::Fragments no_status_text() { return {}; }
+
+tui::WindowPtr status_window(tui::FragmentsFunction text, tui::WindowOptions options = {}) {
+  options.height = tui::Dimension::exact(1);
+  return std::make_shared<tui::Window>(std::make_shared<tui::FormattedTextControl>(std::move(text)),
+                                       std::move(options));
+}
+
+tui::ContainerPtr top_status_bar() {
+  tui::WindowOptions options;
+  options.style = "class:statusbar";
+  return status_window(no_status_text, std::move(options));
+}
+
+// Two windows in one row; the right one keeps to the right edge.
+tui::ContainerPtr bottom_status_bar() {
+  tui::WindowOptions right_options;
+  right_options.align = tui::Align::Right;
+  right_options.dont_extend_width = true;
+  tui::SplitOptions row_options;
+  row_options.style = "class:statusbar";
+  row_options.height = tui::Dimension::exact(1);
+  return std::make_shared<tui::VSplit>(
+      std::vector<tui::ContainerPtr>{status_window(no_status_text),
+                                     status_window(no_status_text, std::move(right_options))},
+      std::move(row_options));
+}
+
+std::vector<tui::ProcessorPtr> line_processors() {
+  return {
+      std::make_shared<tui::TabsProcessor>(U'─', U'►'),
+  };
+}
+
+std::shared_ptr<tui::TextArea> main_text_area() {
+  tui::TextAreaOptions options;
+  options.processors = line_processors();
+  options.scrollbar = true;
+  options.line_numbers = true;
+  options.focus_on_click = true;
+  options.complete_while_typing = true;
+  options.read_only = globals.read_only;
+  auto text_area = std::make_shared<tui::TextArea>(std::move(options));
+  // Shares the saved text's tree, so comparing the two stays cheap until the first edit.
+  text_area->buffer().set_text(globals.saved_text, 0);
+  return text_area;
+}
+
+// Lets the toolkit's clipboard slot use the editor's clipboard.
+class ApplicationClipboard : public tui::Clipboard {
+ public:
+  void set_data(const tui::ClipboardData& data) override { clipboard_.set_text(data.text); }
+  tui::ClipboardData get_data() override { return {clipboard_.get_text(), tui::SelectionType::Characters}; }
+
+ private:
+  WrapperClipboard clipboard_;
+};
+
+}  // namespace
+
+MainScreen build_main_screen() {
+  MainScreen screen;
+  screen.text_area = main_text_area();
+  globals.text_field = screen.text_area;
+
+  const auto editor_stack = std::make_shared<tui::HSplit>(std::vector<tui::ContainerPtr>{
+      top_status_bar(),
+      screen.text_area,
+      bottom_status_bar(),
+  });
+  screen.body = std::make_shared<tui::FloatContainer>(editor_stack);
+  screen.style = std::make_shared<const tui::MergedStyle>(get_main_screen_style());
+  screen.layout = std::make_shared<tui::Layout>(screen.body, screen.text_area);
+  return screen;
+}
+
+void configure_application(tui::Application& app, const MainScreen& screen) {
+  app.set_layout(screen.layout);
+  app.set_style(screen.style);
+  app.set_clipboard(std::make_shared<ApplicationClipboard>());
+  app.set_mouse_support(true);
+  app.set_full_screen(true);
+  app.set_escape_timeout(ESCAPE_TIMEOUT);
+  app.set_program_lock(state_lock);
+}
+
+int run_main_screen() {
+  const MainScreen screen = build_main_screen();
+  tui::Application app;
+  configure_application(app, screen);
+  app.run();
+  return 0;
+}
+
+}  // namespace plok
