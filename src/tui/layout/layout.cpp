@@ -54,12 +54,12 @@ bool Layout::focus(const ContainerPtr& element) {
   if (windows.empty()) {
     // A window whose control is not focusable can still be focused explicitly (a menu bar).
     if (auto w = std::dynamic_pointer_cast<Window>(element)) {
-      current_ = w;
+      set_current(w);
       return true;
     }
     return false;
   }
-  current_ = windows.front();
+  set_current(windows.front());
   return true;
 }
 
@@ -75,7 +75,7 @@ WindowPtr Layout::window_of(const UIControlPtr& control) const {
 bool Layout::focus(const UIControlPtr& control) {
   const auto w = window_of(control);
   if (!w) return false;
-  current_ = w;
+  set_current(w);
   return true;
 }
 
@@ -130,7 +130,21 @@ void Layout::move_focus(int step) {
   const auto n = static_cast<long>(windows.size());
   long index = it == windows.end() ? (step > 0 ? -1 : 0) : it - windows.begin();
   index = ((index + step) % n + n) % n;
-  current_ = windows[static_cast<std::size_t>(index)];
+  set_current(windows[static_cast<std::size_t>(index)]);
+}
+
+void Layout::set_current(const WindowPtr& window) {
+  const auto old = current_.lock();
+  if (old == window) return;
+  previous_ = old;
+  current_ = window;
+}
+
+void Layout::focus_last() {
+  const auto previous = previous_.lock();
+  if (!previous) return;
+  std::vector<ContainerPtr> path;
+  if (root_ && find_path(root_, previous.get(), path)) set_current(previous);
 }
 
 void Layout::focus_next() { move_focus(1); }

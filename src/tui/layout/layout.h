@@ -21,6 +21,8 @@ class Layout {
   bool focus(const UIControlPtr& control);
   void focus_next();
   void focus_previous();
+  // Back to the window that had the focus before the current one (if it is still shown).
+  void focus_last();
 
   // True when the focused window is the element or lies inside it.
   bool has_focus(const ContainerPtr& element) const;
@@ -43,9 +45,11 @@ class Layout {
 
  private:
   void move_focus(int step);
+  void set_current(const WindowPtr& window);
 
   ContainerPtr root_;
   std::weak_ptr<Window> current_;
+  std::weak_ptr<Window> previous_;
   Buffer scratch_;
 };
 

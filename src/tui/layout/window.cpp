@@ -34,7 +34,23 @@ Dimension Window::preferred_width(int max_available) {
 
 Dimension Window::preferred_height(int width, int max_available) {
   if (options_.height) return *options_.height;
-  const auto wanted = control_->preferred_height(width, max_available);
+  auto wanted = control_->preferred_height(width, max_available);
+  if (wanted && options_.wrap_lines && *wanted < max_available) {
+    // Wrapped lines need more rows than lines: count them, up to what is available.
+    const Document doc = control_->document();
+    int content_width = width;
+    for (const auto& m : options_.left_margins) content_width -= m->width(doc);
+    for (const auto& m : options_.right_margins) content_width -= m->width(doc);
+    content_width = std::max(content_width, 1);
+    lines_.clear();
+    content_ = control_->create_content(content_width, max_available);
+    int rows = 0;
+    for (std::size_t l = 0; l < content_.line_count && rows < max_available; ++l) {
+      rows += static_cast<int>(rows_of(l, content_width).size());
+    }
+    wanted = rows;
+    lines_.clear();
+  }
   Dimension d;
   d.preferred = wanted ? std::min(*wanted, max_available) : 0;
   if (options_.dont_extend_height) d.max = d.preferred;

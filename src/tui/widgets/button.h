@@ -1,0 +1,32 @@
+#pragma once
+// A button: Enter, Space or a click runs its handler.
+#include <functional>
+
+#include "tui/layout/container.h"
+#include "tui/layout/window.h"
+
+namespace tui {
+
+class Button : public Wrapper {
+ public:
+  explicit Button(std::u32string text, std::function<void()> handler = {}, int width = 12);
+
+  const std::u32string& text() const { return text_; }
+  void set_text(std::u32string text) { text_ = std::move(text); }
+  void set_handler(std::function<void()> handler) { handler_ = std::move(handler); }
+  void click() const;
+  const WindowPtr& window() const { return window_; }
+
+ private:
+  Fragments fragments() const;
+
+  std::u32string text_;
+  std::function<void()> handler_;
+  int width_;
+  WindowPtr window_;
+};
+
+// Style added to a window's style while it has the focus (e.g. "class:button.focused").
+std::function<std::string()> style_when_focused(const std::weak_ptr<Window>& window, std::string style);
+
+}  // namespace tui

@@ -1,0 +1,27 @@
+#pragma once
+// "[ ] text" / "[*] text": Enter, Space or a click toggles it and calls back.
+#include <functional>
+
+#include "tui/layout/container.h"
+#include "tui/layout/window.h"
+
+namespace tui {
+
+class Checkbox : public Wrapper {
+ public:
+  explicit Checkbox(std::u32string text, bool checked = false, std::function<void(bool)> on_change = {});
+
+  bool checked() const { return checked_; }
+  void set_checked(bool value);  // calls back when the value changes
+  void toggle() { set_checked(!checked_); }
+  void set_on_change(std::function<void(bool)> handler) { on_change_ = std::move(handler); }
+  const WindowPtr& window() const { return window_; }
+
+ private:
+  std::u32string text_;
+  bool checked_;
+  std::function<void(bool)> on_change_;
+  WindowPtr window_;
+};
+
+}  // namespace tui
