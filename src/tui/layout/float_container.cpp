@@ -3,6 +3,18 @@
 #include <algorithm>
 
 namespace tui {
+namespace {
+
+bool holds_modal(const ContainerPtr& c) {
+  if (!c) return false;
+  if (c->is_modal()) return true;
+  for (const auto& child : c->children()) {
+    if (holds_modal(child)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 FloatContainer::FloatContainer(ContainerPtr content, std::vector<FloatPtr> floats)
     : content_(std::move(content)), floats_(std::move(floats)) {}
@@ -74,6 +86,8 @@ void FloatContainer::draw_float(RenderContext& ctx, const Rect& rect, const std:
   x = std::max(x, rect.x);
   const int clipped_width = std::min(width, rect.x + rect.width - x);
   if (height <= 0 || clipped_width <= 0) return;
+  // A modal float: clicks beside it must not reach (and focus) what lies beneath.
+  if (holds_modal(f.content)) ctx.mouse_handlers.set(rect, [](const MouseEvent&) { return true; });
   f.content->write_to_screen(ctx, {x, y, clipped_width, height}, style);
 }
 

@@ -49,7 +49,7 @@ KeyPress mouse(MouseEventType type, int x, int y) {
 // The editor-like screen: a menu bar over a text area, with a fallback table that moves the focus.
 struct Screenful {
   std::vector<std::string> ran;
-  std::shared_ptr<TextArea> text = std::make_shared<TextArea>(TextAreaOptions{.text = U"hello"});
+  std::shared_ptr<TextArea> text = std::make_shared<TextArea>(TextAreaOptions{.text = U"hello", .focus_on_click = true});
   MenuItemPtr blame = std::make_shared<MenuItem>(MenuItem{U"[ ] git blame", [this] { ran.push_back("blame"); }});
   std::shared_ptr<MenuContainer> menu;
   std::shared_ptr<Layout> layout;
@@ -170,7 +170,13 @@ TEST(Dialog, ModalFloatTakesFocusButtonsCycleAndPressWithEnterSpaceOrClick) {
   const int x = at->x + 2, y = at->y;
   s.app.process_key_presses({mouse(MouseEventType::Down, x, y), mouse(MouseEventType::Up, x, y)});
   EXPECT_EQ(pressed.back(), "back");
+  // A click beside the modal dialog does not take the focus out of it.
+  s.app.process_key_presses({mouse(MouseEventType::Down, 0, 1), mouse(MouseEventType::Up, 0, 1)});
+  EXPECT_EQ(s.layout->current_window(), back->window());
   EXPECT_TRUE(s.menu->remove_float(f));
+  s.draw();
+  s.app.process_key_presses({mouse(MouseEventType::Down, 0, 1), mouse(MouseEventType::Up, 0, 1)});
+  EXPECT_EQ(s.layout->current_window(), s.text->window());
 }
 
 TEST(Checkbox, TogglesByKeyAndClickAndCallsBack) {
