@@ -19,15 +19,15 @@ std::u32string without_crlf(std::u32string_view text) {
 
 }  // namespace
 
-void WrapperClipboard::set_text(std::u32string_view text) {
-  const std::string utf8 = tui::to_utf8(text);
+void WrapperClipboard::set_data(const tui::ClipboardData& data) {
+  const std::string utf8 = tui::to_utf8(data.text);
   if (!XClipboard::write(utf8)) FileClipboard::write(utf8);
 }
 
-std::u32string WrapperClipboard::get_text() const {
+tui::ClipboardData WrapperClipboard::get_data() {
   auto text = XClipboard::read();
   if (!text) text = FileClipboard::read();
-  return text ? without_crlf(tui::to_u32(*text)) : std::u32string();
+  return {text ? without_crlf(tui::to_u32(*text)) : std::u32string(), tui::SelectionType::Characters};
 }
 
 }  // namespace plok

@@ -4,14 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "tui/app/clipboard.h"
+
 namespace plok {
 
-class WrapperClipboard {
+class WrapperClipboard : public tui::Clipboard {
  public:
   // Never fails loudly: when both the X selections and the file fail, the text is lost.
-  void set_text(std::u32string_view text);
-  // "\r\n" becomes "\n"; "" when nothing can be read.
-  std::u32string get_text() const;
+  void set_data(const tui::ClipboardData& data) override;
+  // Always of the kind "characters", with "\r\n" made "\n"; "" when nothing can be read.
+  tui::ClipboardData get_data() override;
+
+  std::u32string get_text() { return get_data().text; }
 };
 
 }  // namespace plok

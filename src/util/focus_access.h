@@ -5,9 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tui {
-class Buffer;
-}
+#include "tui/text/buffer.h"
 
 namespace plok {
 

@@ -120,8 +120,10 @@ TEST_F(WrapperClipboardTest, FallsBackToTheFileWhenXclipFails) {
 }
 
 TEST_F(WrapperClipboardTest, WorksWithoutXThroughTheFile) {
-  clipboard.set_text(U"no display");
-  EXPECT_EQ(WrapperClipboard().get_text(), U"no display");
+  clipboard.set_data({U"no display", tui::SelectionType::Lines});
+  const tui::ClipboardData read_back = WrapperClipboard().get_data();
+  EXPECT_EQ(read_back.text, U"no display");
+  EXPECT_EQ(read_back.type, tui::SelectionType::Characters);
 }
 
 TEST_F(WrapperClipboardTest, ReadingTurnsWindowsLineEndsIntoLineFeeds) {
