@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "clipboards/utf8_check.h"
 #include "util/base64.h"
 #include "util/unique_fd.h"
+#include "clipboards/utf8_text.h"
 
 namespace plok {
 namespace {
@@ -100,7 +100,7 @@ std::optional<std::string> FileClipboard::read() {
   // Tolerate a trailing line break that a hand edit may have added.
   while (!content->empty() && (content->back() == '\n' || content->back() == '\r')) content->pop_back();
   auto text = base64_decode(*content);
-  if (!text || !is_valid_utf8(*text)) return std::nullopt;
+  if (!text || !is_utf8(*text)) return std::nullopt;
   return text;
 }
 

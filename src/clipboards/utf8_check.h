@@ -1,9 +1,0 @@
-#pragma once
-#include <string_view>
-
-namespace plok {
-
-// True when `bytes` is well-formed UTF-8 (no surrogates, nothing above U+10FFFF).
-bool is_valid_utf8(std::string_view bytes);
-
-}  // namespace plok
