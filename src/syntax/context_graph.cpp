@@ -196,7 +196,16 @@ void ContextGraph::append_item(const IncludeItem& item, const LangDefinition& la
                                std::vector<const Context*>& splicing) const {
   const Context* target = nullptr;
   if (item.inline_context) {
-    target = node(lang, lang.contexts[*item.inline_context]);
+    // A replacement also takes the place of a context defined right where it is used.
+    const ContextDef& def = lang.contexts[*item.inline_context];
+    if (!def.id.empty() && replacements_.count(lang.id + ":" + def.id)) {
+      IncludeItem ref;
+      ref.ref_lang = lang.id;
+      ref.ref_id = def.id;
+      target = resolve(ref, lang);
+    } else {
+      target = node(lang, def);
+    }
   } else {
     target = resolve(item, lang);
   }

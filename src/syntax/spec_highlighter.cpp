@@ -104,12 +104,14 @@ class LineRun {
 
   const Frame& top() const { return *s_.stack.back().frame; }
 
-  bool barred(std::size_t child) const {
-    const Frame* f = s_.stack.back().frame.get();
-    return std::any_of(bars_.begin(), bars_.end(), [&](const auto& b) { return b.first == f && b.second == child; });
-  }
+  // A child of an open context instance. Holding the frame keeps its address from being reused
+  // by a later frame while the entry lives.
+  using ChildAt = std::pair<std::shared_ptr<const Frame>, std::size_t>;
 
-  bool skipped(const Regex* regex) const { return std::find(skips_.begin(), skips_.end(), regex) != skips_.end(); }
+  bool listed(const std::vector<ChildAt>& list, std::size_t child) const {
+    const Frame* f = s_.stack.back().frame.get();
+    return std::any_of(list.begin(), list.end(), [&](const ChildAt& c) { return c.first.get() == f && c.second == child; });
+  }
 
   static bool better(const Candidate& a, const Candidate& b) {
     if (b.start == NPOS) return true;
@@ -146,8 +148,8 @@ class LineRun {
       if (!regex) continue;
       if (slot.once_only && std::binary_search(current.once_used.begin(), current.once_used.end(), i)) continue;
       if (slot.first_line_only && !first_line_) continue;
-      if (!bars_.empty() && barred(i)) continue;
-      const std::size_t from = skips_.empty() || !skipped(regex) ? pos_ : pos_ + 1;
+      if (!bars_.empty() && listed(bars_, i)) continue;
+      const std::size_t from = skips_.empty() || !listed(skips_, i) ? pos_ : pos_ + 1;
       if (from > line_.size()) continue;
       const std::size_t start = next_start(*regex, from);
       if (start == NPOS || start >= best.start) continue;
@@ -180,7 +182,7 @@ class LineRun {
       const bool cascade = s_.stack[level].frame->context->def().end_parent;
       while (s_.stack.size() > level) {
         const Open& open = s_.stack.back();
-        if (at != NPOS && open.opened_at == at) bars_.emplace_back(s_.stack[s_.stack.size() - 2].frame.get(), open.frame->child_index);
+        if (at != NPOS && open.opened_at == at) bars_.emplace_back(s_.stack[s_.stack.size() - 2].frame, open.frame->child_index);
         s_.stack.pop_back();
       }
       if (!cascade || level <= 1) return;
@@ -209,7 +211,7 @@ class LineRun {
     pos_ = m.start();
     if (!context.is_container()) {
       if (m.start() == m.end() && !def.end_parent) {
-        skips_.push_back(c.regex);
+        skips_.emplace_back(s_.stack.back().frame, c.child);
         return;
       }
       std::size_t limit = m.end();
@@ -236,7 +238,7 @@ class LineRun {
       return;
     }
     if (s_.stack.size() >= MAX_DEPTH) {
-      skips_.push_back(c.regex);
+      skips_.emplace_back(s_.stack.back().frame, c.child);
       return;
     }
     mark_once(def, c.child);
@@ -319,8 +321,8 @@ class LineRun {
   Scratch& s_;
   bool first_line_;
   std::size_t pos_ = 0;
-  std::vector<std::pair<const Frame*, std::size_t>> bars_;  // children barred at this position
-  std::vector<const Regex*> skips_;                          // zero-length matches to retry later
+  std::vector<ChildAt> bars_;   // children that opened and closed here without consuming
+  std::vector<ChildAt> skips_;  // children whose zero-length match here is retried further on
   MatchGroups child_match_;                                  // copies that outlive cache updates
   MatchGroups end_match_;
 };

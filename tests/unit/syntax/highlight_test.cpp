@@ -159,6 +159,27 @@ TEST(HighlightRules, EmbeddedLanguageThroughReplacement) {
   EXPECT_TRUE(h.has("<p>", T::NameTag));
 }
 
+TEST(HighlightRules, JsxElementAfterZeroWidthContextsIsNotBarred) {
+  // Regression: a child barred at a position in one context instance was also barred in a later
+  // instance that happened to reuse the freed instance's memory, hiding the JSX element.
+  const auto h = highlight("jsx", "const a = <div className=\"x\">{y}</div>;\n");
+  EXPECT_TRUE(h.has("<div", T::NameTag));
+  EXPECT_TRUE(h.has("className=", T::NameAttribute));
+  EXPECT_TRUE(h.has("</div>", T::NameTag));
+}
+
+TEST(HighlightRules, ReplacementAnywhereInACommentWinsNearestTheRoot) {
+  const auto h = highlight("typescript-jsx", "/* note: @jsx h */\n");
+  EXPECT_TRUE(h.has("/* note: ", T::Comment));
+  EXPECT_TRUE(h.has("@jsx h", T::CommentPreproc));
+}
+
+TEST(HighlightRules, FirstLineOnlyContextsApplyOnTheFirstLine) {
+  const auto h = highlight("sh", "#!/bin/sh\n#!/bin/sh\n");
+  EXPECT_TRUE(h.has("#!/bin/sh", T::CommentHashbang));
+  EXPECT_TRUE(h.has("#!/bin/sh", T::Comment, 1));
+}
+
 TEST(HighlightRules, JsonNestedAndEmptyArraysFinish) {
   const auto h = highlight("json", "[1, [2], [], {\"b\": null}]\n[3]\n");
   EXPECT_TRUE(h.has("1", T::LiteralNumberInteger));
