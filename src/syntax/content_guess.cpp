@@ -114,18 +114,25 @@ std::optional<std::string> language_from_shebang(std::string_view text_head) {
 }
 
 std::optional<std::string> language_from_modeline(std::string_view text) {
-  std::vector<std::string_view> lines;
+  constexpr int EDGE_LINES = 5;
+  // The first lines, front to back.
   std::size_t at = 0;
-  while (at <= text.size()) {
-    const std::size_t end = text.find('\n', at);
-    lines.push_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    if (end == std::string_view::npos) break;
+  for (int n = 0; n < EDGE_LINES && at <= text.size(); ++n) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (auto id = modeline_in(text.substr(at, end - at))) return id;
     at = end + 1;
   }
-  const std::size_t n = lines.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i >= 5 && i + 5 < n) continue;
-    if (auto id = modeline_in(lines[i])) return id;
+  // The last lines, back to front; a text this short was covered above.
+  if (at > text.size()) return std::nullopt;
+  std::size_t end = text.size();
+  if (end > 0 && text[end - 1] == '\n') --end;
+  for (int n = 0; n < EDGE_LINES && end > at; ++n) {
+    const std::size_t newline = text.rfind('\n', end - 1);
+    const std::size_t start = newline == std::string_view::npos ? 0 : newline + 1;
+    if (start < at) break;
+    if (auto id = modeline_in(text.substr(start, end - start))) return id;
+    if (start == 0) break;
+    end = start - 1;
   }
   return std::nullopt;
 }

@@ -52,6 +52,13 @@ TEST(ContentGuess, ModelinesNameTheLanguage) {
   EXPECT_EQ(language_from_modeline("x\n# vim: set ft=yaml:\n"), "yaml");
   EXPECT_EQ(language_from_modeline("# -*- mode: python -*-\n"), "python3");
   EXPECT_EQ(language_from_modeline("plain text\n"), std::nullopt);
+  std::string long_text = "# vim: ft=sh\n";
+  for (int i = 0; i < 20; ++i) long_text += "line\n";
+  EXPECT_EQ(language_from_modeline(long_text), "sh");
+  long_text += "# vim: ft=perl\n\n";
+  EXPECT_EQ(language_from_modeline(long_text.substr(long_text.find('\n') + 1)), "perl");
+  EXPECT_EQ(language_from_modeline("x\n# vim: ft=perl\n" + std::string(20, '\n') + "end"), "perl");
+  EXPECT_EQ(language_from_modeline("a\nb\nc\nd\ne\nf\n# vim: ft=perl\ng\nh\ni\nj\nk\nl\n"), std::nullopt);
   EXPECT_EQ(id_or_none(Registry::instance().guess_by_content("// vim: ft=cpp\nint x;\n")), "cpp");
 }
 
