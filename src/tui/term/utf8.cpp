@@ -22,13 +22,6 @@ std::string to_utf8(char32_t c) {
   return out;
 }
 
-std::string to_utf8(std::u32string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (const char32_t c : s) out += to_utf8(c);
-  return out;
-}
-
 Utf8Step decode_utf8(std::string_view bytes) {
   using Kind = Utf8Step::Kind;
   if (bytes.empty()) return {Kind::Incomplete, 0, 0};

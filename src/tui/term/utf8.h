@@ -7,7 +7,6 @@
 namespace tui {
 
 std::string to_utf8(char32_t c);
-std::string to_utf8(std::u32string_view s);
 
 // Outcome of decoding one code point at the start of some bytes.
 struct Utf8Step {
