@@ -9,19 +9,7 @@ namespace tui {
 
 namespace {
 
-char32_t partner_of(char32_t c) {
-  switch (c) {
-    case U'(': return U')';
-    case U'[': return U']';
-    case U'{': return U'}';
-    case U')': return U'(';
-    case U']': return U'[';
-    case U'}': return U'{';
-    default: return 0;
-  }
-}
-
-bool is_opening(char32_t c) { return c == U'(' || c == U'[' || c == U'{'; }
+constexpr std::u32string_view DEFAULT_BRACKET_PAIRS = U"()[]{}";
 
 }  // namespace
 
@@ -93,12 +81,20 @@ Index Document::find_end_of_word(Index i) const {
 }
 
 std::optional<Index> Document::find_matching_bracket(Index i, std::size_t max_distance) const {
+  return find_matching_bracket(i, max_distance, DEFAULT_BRACKET_PAIRS);
+}
+
+std::optional<Index> Document::find_matching_bracket(Index i, std::size_t max_distance,
+                                                     std::u32string_view pairs) const {
   if (i >= text_.size()) return std::nullopt;
   const char32_t bracket = text_.at(i);
-  const char32_t partner = partner_of(bracket);
-  if (partner == 0) return std::nullopt;
+  const std::size_t at = pairs.find(bracket);
+  if (at == std::u32string_view::npos) return std::nullopt;
+  const bool opening = at % 2 == 0;
+  if (opening && at + 1 >= pairs.size()) return std::nullopt;  // an odd list's last entry pairs with nothing
+  const char32_t partner = opening ? pairs[at + 1] : pairs[at - 1];
   std::size_t depth = 0;
-  if (is_opening(bracket)) {
+  if (opening) {
     const std::u32string after = text_.u32(i + 1, max_distance);
     for (std::size_t k = 0; k < after.size(); ++k) {
       if (after[k] == bracket) ++depth;

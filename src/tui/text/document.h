@@ -54,6 +54,8 @@ class Document {
   // Position of the bracket that matches the one at index i, searching at most
   // max_distance characters; nullopt if none or if i is not at a bracket.
   std::optional<Index> find_matching_bracket(Index i, std::size_t max_distance) const;
+  // The same for the bracket pairs listed in `pairs`, each opening then closing ("()[]{}<>").
+  std::optional<Index> find_matching_bracket(Index i, std::size_t max_distance, std::u32string_view pairs) const;
 
   // Literal search. find_forward returns the first match starting at or after `from`;
   // find_backward the last match that ends at or before `before`.
