@@ -1,0 +1,65 @@
+#include "lexers/highlight_lexer.h"
+
+#include <array>
+
+#include "styles/token_style.h"
+
+namespace plok {
+namespace {
+
+struct HighlightState final : tui::LineLexer::State {
+  explicit HighlightState(syntax::LineState s) : state(std::move(s)) {}
+  bool equals(const State& other) const override {
+    const auto* o = dynamic_cast<const HighlightState*>(&other);
+    return o && o->state == state;
+  }
+  syntax::LineState state;
+};
+
+std::array<std::string, syntax::TOKEN_TYPE_COUNT> make_style_strings() {
+  std::array<std::string, syntax::TOKEN_TYPE_COUNT> out;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = "class:" + token_style_class(static_cast<syntax::TokenType>(i));
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::string& token_style_string(syntax::TokenType type) {
+  static const auto strings = make_style_strings();
+  return strings[static_cast<std::size_t>(type)];
+}
+
+HighlightLexer::HighlightLexer(std::shared_ptr<const syntax::Language> language) : language_(std::move(language)) {}
+
+tui::LineLexer::StatePtr HighlightLexer::initial_state() const {
+  return std::make_shared<const HighlightState>(language_->initial_state());
+}
+
+std::pair<tui::Fragments, tui::LineLexer::StatePtr> HighlightLexer::lex_line(std::u32string_view line,
+                                                                             const StatePtr& state) const {
+  const auto* given = dynamic_cast<const HighlightState*>(state.get());
+  syntax::LineState next = given ? given->state : language_->initial_state();
+  const std::vector<syntax::Token> tokens = language_->highlight_line(line, next);
+
+  tui::Fragments fragments;
+  fragments.reserve(tokens.size());
+  std::size_t at = 0;
+  for (const syntax::Token& token : tokens) {
+    if (token.length == 0) continue;
+    const std::string& style = token_style_string(token.type);
+    const std::u32string_view piece = line.substr(at, token.length);
+    at += token.length;
+    // Neighbouring tokens of one type draw alike; one fragment is cheaper for every processor.
+    if (!fragments.empty() && fragments.back().style == style) {
+      fragments.back().text.append(piece);
+    } else {
+      fragments.push_back({style, std::u32string(piece), {}});
+    }
+  }
+  if (at < line.size()) fragments.push_back({token_style_string(syntax::TokenType::Text), std::u32string(line.substr(at)), {}});
+  return {std::move(fragments), std::make_shared<const HighlightState>(std::move(next))};
+}
+
+}  // namespace plok

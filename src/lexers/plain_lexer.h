@@ -1,0 +1,13 @@
+#pragma once
+// The lexer value without highlighting: each line is one unstyled fragment.
+#include "tui/widgets/line_lexer.h"
+
+namespace plok {
+
+class PlainLexer final : public tui::LineLexer {
+ public:
+  StatePtr initial_state() const override;
+  std::pair<tui::Fragments, StatePtr> lex_line(std::u32string_view line, const StatePtr& state) const override;
+};
+
+}  // namespace plok

@@ -1,0 +1,18 @@
+#pragma once
+// Marks "todo" (any capitalisation) where all four letters lie inside comment tokens.
+#include <string>
+
+#include "tui/widgets/processor.h"
+
+namespace plok {
+
+class HighlightTodoCommentsProcessor final : public tui::Processor {
+ public:
+  tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+
+ private:
+  std::string style_ = "class:todo-comment";
+  std::u32string marker_ = U"todo";
+};
+
+}  // namespace plok

@@ -1,0 +1,13 @@
+#pragma once
+// The main text area's line processors in the order they run.
+#include <vector>
+
+#include "tui/widgets/processor.h"
+
+namespace plok {
+
+// Word under cursor, `find_processor` (left out when null), the three blank processors, tabs
+// ("─" then "►"), matching bracket, TODO marks.
+std::vector<tui::ProcessorPtr> main_text_area_processors(tui::ProcessorPtr find_processor);
+
+}  // namespace plok

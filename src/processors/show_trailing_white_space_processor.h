@@ -1,0 +1,21 @@
+#pragma once
+// Shows the blanks that end a line as dots.
+#include <string>
+
+#include "processors/dot_character.h"
+#include "tui/widgets/processor.h"
+
+namespace plok {
+
+class ShowTrailingWhiteSpaceProcessor final : public tui::Processor {
+ public:
+  explicit ShowTrailingWhiteSpaceProcessor(DotCharacterFunction get_char = get_dot_character,
+                                           std::string style = "class:trailing-whitespace");
+  tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+
+ private:
+  DotCharacterFunction get_char_;
+  std::string style_;
+};
+
+}  // namespace plok

@@ -1,0 +1,93 @@
+#include "util/print_text.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
+#include "lexers/highlight_lexer.h"
+#include "lexers/lexer_kind.h"
+#include "tui/style/print_fragments.h"
+#include "util/lexer_selection.h"
+#include "util/read_file.h"
+#include "util/startup_exit.h"
+
+namespace plok {
+namespace {
+
+// Lines are highlighted and printed in batches of about this many characters, so the output
+// starts at once and memory stays flat on a large file.
+constexpr std::size_t BATCH_CHARS = 256 * 1024;
+
+bool is_regular_file(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+void write_unchanged(const tui::Text& text, std::ostream& out) {
+  text.for_each_chunk(0, text.size(), [&](std::string_view chunk) {
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    return true;
+  });
+  out << '\n';
+  out.flush();
+}
+
+void write_coloured(const tui::Text& text, const syntax::Language& language, const tui::MergedStyle& style,
+                    std::ostream& out) {
+  const std::string& line_end_style = token_style_string(syntax::TokenType::Text);
+  syntax::LineState state = language.initial_state();
+  tui::Fragments batch;
+  std::size_t batch_chars = 0;
+  const std::size_t rows = text.line_count();
+  for (std::size_t row = 0; row < rows; ++row) {
+    const std::u32string line = text.line(row);
+    std::size_t at = 0;
+    for (const syntax::Token& token : language.highlight_line(line, state)) {
+      if (token.length == 0) continue;
+      batch.push_back({token_style_string(token.type), line.substr(at, token.length), {}});
+      at += token.length;
+    }
+    // The text's own line ends, and the one that closes the output.
+    batch.push_back({line_end_style, U"\n", {}});
+    batch_chars += line.size() + 1;
+    if (batch_chars >= BATCH_CHARS || row + 1 == rows) {
+      tui::print_fragments(batch, style, out, true);
+      batch.clear();
+      batch_chars = 0;
+    }
+  }
+}
+
+}  // namespace
+
+bool use_colour_for_output(bool output_is_terminal, const char* no_color, const char* clicolor_force) {
+  if (no_color && *no_color) return false;
+  if (clicolor_force && *clicolor_force && std::string_view(clicolor_force) != "0") return true;
+  return output_is_terminal;
+}
+
+bool write_highlighted_file(const std::string& file_path, const tui::MergedStyle& style, std::ostream& out,
+                            bool colour) {
+  const tui::Text text = read_file(file_path);
+  if (!is_regular_file(file_path)) return false;
+  const auto language = lexer_language(guess_lexer_wrapper(file_path, text));
+  if (colour && language) {
+    write_coloured(text, *language, style, out);
+  } else {
+    write_unchanged(text, out);
+  }
+  return true;
+}
+
+void print_text(const std::string& file_path, const tui::MergedStyle& style) {
+  const bool colour = use_colour_for_output(::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
+                                            std::getenv("CLICOLOR_FORCE"));
+  if (!write_highlighted_file(file_path, style, std::cout, colour)) {
+    exit_with({message_lines({FILE_DOES_NOT_EXIST_TEXT}), 1});
+  }
+}
+
+}  // namespace plok
