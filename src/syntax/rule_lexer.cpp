@@ -1,5 +1,7 @@
 #include "syntax/rule_lexer.h"
 
+#include "syntax/utf.h"
+
 namespace syntax {
 
 namespace {
@@ -10,12 +12,6 @@ void append(std::vector<Token>& tokens, TokenType type, std::size_t length) {
     tokens.back().length += length;
   else
     tokens.push_back(Token{type, length});
-}
-
-bool valid_utf32(std::u32string_view line) {
-  for (const char32_t c : line)
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-  return true;
 }
 
 }  // namespace
@@ -30,9 +26,7 @@ RuleLexer::RuleLexer(std::string id, std::string name, const std::vector<Rule>& 
 std::vector<Token> RuleLexer::highlight_line(std::u32string_view line, LineState&) const {
   std::u32string clean;
   if (!valid_utf32(line)) {
-    clean.assign(line);
-    for (char32_t& c : clean)
-      if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    clean = sanitized_utf32(line);
     line = clean;
   }
   std::vector<Token> tokens;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "syntax/frame.h"
+#include "syntax/utf.h"
 
 namespace syntax {
 namespace {
@@ -47,11 +48,6 @@ struct Scratch {
 Scratch& scratch() {
   thread_local Scratch s;
   return s;
-}
-
-bool valid_utf32(std::u32string_view line) {
-  return std::all_of(line.begin(), line.end(),
-                     [](char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); });
 }
 
 class LineRun {
@@ -340,12 +336,13 @@ LineState initial_spec_state(const ContextGraph& graph) {
 }
 
 std::vector<Token> highlight_spec_line(const ContextGraph& graph, std::u32string_view line, LineState& state) {
-  if (!LineStateAccess::top(state)) state = initial_spec_state(graph);
+  // A state from no language or from another one starts over.
+  const Frame* root = LineStateAccess::top(state).get();
+  while (root && root->parent) root = root->parent.get();
+  if (!root || root->context != &graph.main()) state = initial_spec_state(graph);
   Scratch& s = scratch();
   if (!valid_utf32(line)) {
-    s.clean_line.assign(line);
-    for (char32_t& c : s.clean_line)
-      if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    s.clean_line = sanitized_utf32(line);
     line = s.clean_line;
   }
   return LineRun(line, state, s).run();

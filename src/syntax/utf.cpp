@@ -6,6 +6,23 @@ namespace {
 constexpr char32_t REPLACEMENT = 0xFFFD;
 }
 
+namespace {
+bool scalar_value(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+}  // namespace
+
+bool valid_utf32(std::u32string_view text) {
+  for (const char32_t c : text)
+    if (!scalar_value(c)) return false;
+  return true;
+}
+
+std::u32string sanitized_utf32(std::u32string_view text) {
+  std::u32string out(text.begin(), text.end());
+  for (char32_t& c : out)
+    if (!scalar_value(c)) c = REPLACEMENT;
+  return out;
+}
+
 std::size_t utf8_sequence_length(unsigned char lead) {
   if (lead < 0x80) return 1;
   if ((lead & 0xE0) == 0xC0) return 2;

@@ -10,6 +10,11 @@ void utf8_to_utf32(std::string_view text, std::u32string& out);  // replaces out
 std::string utf32_to_utf8(std::u32string_view text);
 void append_utf8(char32_t c, std::string& out);
 
+// Whether every code point is a Unicode scalar value (PCRE2 requires that of a subject).
+bool valid_utf32(std::u32string_view text);
+// The text with every invalid code point replaced by U+FFFD.
+std::u32string sanitized_utf32(std::u32string_view text);
+
 // Byte length of the UTF-8 sequence that starts with `lead` (1 for invalid lead bytes).
 std::size_t utf8_sequence_length(unsigned char lead);
 

@@ -69,6 +69,23 @@ TEST(Multiline, StatesCompareEqualOnceConstructsClose) {
   EXPECT_EQ(commented.depth(), 0u);
 }
 
+TEST(Multiline, StateOfAnotherLanguageStartsOver) {
+  const auto c = Registry::instance().by_id("c");
+  const auto python = Registry::instance().by_id("python3");
+  LineState state = python->initial_state();
+  python->highlight_line(utf8_to_utf32("s = '''open"), state);
+  const auto tokens = c->highlight_line(U"int x;", state);
+  ASSERT_FALSE(tokens.empty());
+  EXPECT_EQ(tokens.front(), (Token{T::KeywordType, 3}));
+}
+
+TEST(Multiline, InvalidCodePointsAreHighlightedAsReplacements) {
+  const auto c = Registry::instance().by_id("c");
+  LineState state = c->initial_state();
+  const std::u32string line{U'"', char32_t(0xD800), char32_t(0x110000), U'"'};
+  EXPECT_EQ(c->highlight_line(line, state), (std::vector<Token>{{T::LiteralString, 4}}));
+}
+
 TEST(Multiline, BrokenJsExpressionDoesNotLeaveLaterLinesNested) {
   const auto js = Registry::instance().by_id("js");
   LineState clean = js->initial_state();
