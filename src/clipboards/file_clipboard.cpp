@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "clipboards/utf8_text.h"
 #include "util/base64.h"
 #include "util/unique_fd.h"
-#include "clipboards/utf8_text.h"
 
 namespace plok {
 namespace {

@@ -42,6 +42,9 @@ class SpawnFileActions {
   void open_null(int target, int flags) {
     check(::posix_spawn_file_actions_addopen(&actions_, target, "/dev/null", flags, 0));
   }
+  // The program gets none of the editor's other descriptors, even those opened without
+  // close-on-exec; xclip lives on in the background and would hold them.
+  void close_from(int lowest) { check(::posix_spawn_file_actions_addclosefrom_np(&actions_, lowest)); }
   void change_directory(const std::string& dir) {
     check(::posix_spawn_file_actions_addchdir_np(&actions_, dir.c_str()));
   }
@@ -196,6 +199,7 @@ std::optional<ProcessResult> run_process(const std::vector<std::string>& argv, c
   } else {
     actions.open_null(STDERR_FILENO, O_WRONLY);
   }
+  actions.close_from(STDERR_FILENO + 1);
   if (!options.working_directory.empty()) actions.change_directory(options.working_directory);
   SpawnAttributes attributes;
   if (!actions.ok() || !attributes.ok()) return std::nullopt;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <string>
 
@@ -61,6 +64,16 @@ TEST(RunProcess, SignalEndsAreReportedAbove128) {
   const auto result = run_process({"sh", "-c", "kill -TERM $$"});
   ASSERT_TRUE(result);
   EXPECT_EQ(result->exit_status, 128 + SIGTERM);
+}
+
+TEST(RunProcess, TheProgramInheritsNoOtherDescriptors) {
+  const int leaked = ::open("/dev/null", O_RDONLY);  // deliberately without close-on-exec
+  ASSERT_GE(leaked, 3);
+  const std::string fd = "/proc/self/fd/" + std::to_string(leaked);
+  const auto result = run_process({"sh", "-c", "test -e " + fd + " && echo open || echo closed"});
+  ::close(leaked);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->output, "closed\n");
 }
 
 TEST(RunProcess, RunsInTheGivenDirectory) {
