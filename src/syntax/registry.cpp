@@ -48,6 +48,12 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// libmagic names a few types differently from the definitions.
+std::string_view definition_mime(std::string_view magic_mime) {
+  if (magic_mime == "text/x-script.python") return "text/x-python3";
+  return magic_mime;
+}
+
 bool generic_mime(std::string_view mime) {
   return mime == "text/plain" || mime == "application/octet-stream" || mime == "inode/x-empty" ||
          mime == "application/x-empty" || mime.empty();
@@ -114,13 +120,14 @@ std::shared_ptr<const Language> Registry::guess_by_content(std::string_view text
     if (auto l = known(*id)) return l;
   if (const auto id = language_from_modeline(text))
     if (auto l = known(*id)) return l;
-  const auto mime = mime_type_of(head);
-  if (!mime || generic_mime(*mime)) return nullptr;
+  const auto magic = mime_type_of(head);
+  if (!magic || generic_mime(*magic)) return nullptr;
+  const std::string mime(definition_mime(*magic));
   const EmbeddedLang* best = nullptr;
   for (const EmbeddedLang& l : embedded_langs()) {
     if (!offered(l)) continue;
     const auto types = split_list(l.mimetypes);
-    if (std::find(types.begin(), types.end(), *mime) == types.end()) continue;
+    if (std::find(types.begin(), types.end(), mime) == types.end()) continue;
     if (!best || preference(l.id) > preference(best->id)) best = &l;
   }
   return best ? by_id(best->id) : nullptr;

@@ -66,6 +66,9 @@ TEST(ContentGuess, MimeTypeMapsThroughDefinitions) {
   const auto guessed = Registry::instance().guess_by_content(
       "#include <stdio.h>\n\nint main(void)\n{\n  printf(\"hello\\n\");\n  return 0;\n}\n");
   EXPECT_EQ(id_or_none(guessed), "c");
+  const auto python = Registry::instance().guess_by_content(
+      "import os\n\ndef main():\n    print(\"x\")\n\nif __name__ == \"__main__\":\n    main()\n");
+  EXPECT_EQ(id_or_none(python), "python3");
 }
 
 TEST(ContentGuess, PlainProseAndEmptyTextGiveNone) {
