@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "globals.h"
+#include "styles/merged_styles.h"
 #include "util/check_for_file.h"
 #include "util/check_for_xclip.h"
 #include "util/command_line.h"
 #include "util/main_screen.h"
+#include "util/print_text.h"
 #include "util/read_file.h"
 
 namespace {
@@ -35,8 +37,8 @@ int run(int argc, char** argv) {
   if (!options.headless) check_for_xclip();
   check_for_file(options.print);
   if (options.print) {
-    std::cout << "Print mode is not available in this build." << std::endl;
-    return 1;
+    print_text(globals.file_path, get_print_style());
+    return 0;
   }
   globals.file_name = base_name(globals.file_path);
   globals.saved_text = read_file(globals.file_path);

@@ -4,12 +4,13 @@
 
 #include "clipboards/wrapper_clipboard.h"
 #include "globals.h"
+#include "processors/processor_chain.h"
 #include "styles/merged_styles.h"
 #include "tui/app/application.h"
 #include "tui/layout/float_container.h"
 #include "tui/layout/formatted_text_control.h"
 #include "tui/layout/split.h"
-#include "tui/widgets/tabs_processor.h"
+#include "util/lexer_selection.h"
 
 namespace plok {
 
@@ -46,15 +47,12 @@ tui::ContainerPtr bottom_status_bar() {
       std::move(row_options));
 }
 
-std::vector<tui::ProcessorPtr> line_processors() {
-  return {
-      std::make_shared<tui::TabsProcessor>(U'─', U'►'),
-  };
-}
+std::vector<tui::ProcessorPtr> line_processors() { return main_text_area_processors(nullptr); }
 
 std::shared_ptr<tui::TextArea> main_text_area() {
   tui::TextAreaOptions options;
   options.processors = line_processors();
+  options.lexer = guess_lexer_wrapper(globals.file_path, globals.saved_text);
   options.scrollbar = true;
   options.line_numbers = true;
   options.focus_on_click = true;
