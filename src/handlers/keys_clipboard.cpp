@@ -11,7 +11,11 @@ bool is_editing_element_focused() {
   return focus::is_text_field_focused() || focus::is_find_and_replace_toolbar_focused();
 }
 
-bool is_cursor_line_empty(const tui::Buffer& buffer) { return buffer.document().current_line().empty(); }
+bool is_cursor_line_empty(const tui::Buffer& buffer) {
+  const tui::Text& text = buffer.text();
+  const std::size_t row = text.row_of(buffer.cursor_position());
+  return text.line_start(row) == text.line_end(row);
+}
 
 // Selects the cursor's line from its start to its end; the caller decides about the line break.
 void select_cursor_line() {

@@ -133,14 +133,14 @@ void handle_select_word_under_cursor() {
   const WordBounds word = word_bounds_at_cursor(buffer);
   if (word.start == word.end) return;
   // A selection that ends where a word starts (a find match, say) is left alone.
-  if (word.start == 0 && !get_selected_text().empty()) return;
+  if (word.start == 0 && has_nonempty_selection(focus::main_buffer())) return;
   select_word(buffer, word);
 }
 
 void handle_toggle_case() {
   if (!focus::is_text_field_focused()) return;
   tui::Buffer& buffer = focus::main_buffer();
-  if (get_selected_text().empty()) {
+  if (!has_nonempty_selection(buffer)) {
     const WordBounds word = word_bounds_at_cursor(buffer);
     if (word.start == word.end) return;
     select_word(buffer, word);

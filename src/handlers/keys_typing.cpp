@@ -19,8 +19,9 @@ bool pairs_opening_bracket(std::u32string_view typed, std::u32string_view after)
 }
 
 void insert_plain_line_break() {
-  const std::u32string line = focus::main_buffer().document().current_line();
-  type_text(U"\n" + line.substr(0, get_indentation_for_line(line)));
+  const tui::Buffer& buffer = focus::main_buffer();
+  const tui::Index start = buffer.text().line_start(buffer.document().cursor_position_row());
+  type_text(U"\n" + buffer.text().u32(start, get_current_indentation()));
 }
 
 void insert_line_break_in_text_area() {
@@ -61,7 +62,7 @@ void remove_before_cursor_in_text_area() {
     return;
   }
   const std::size_t blanks_before = get_spaces_before_cursor();
-  if (blanks_before > 0 && is_space(focus::main_buffer().document().current_line())) {
+  if (blanks_before > 0 && is_cursor_line_blank()) {
     remove_text_before_cursor(blanks_to_previous_stop(blanks_before));
     return;
   }

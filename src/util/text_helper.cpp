@@ -28,14 +28,34 @@ bool contains(const std::array<char32_t, N>& table, std::u32string_view ch) {
   return c != U'\0' && std::find(table.begin(), table.end(), c) != table.end();
 }
 
-std::size_t count_leading_blanks(std::u32string_view s) {
-  const std::size_t end = s.find_first_not_of(U' ');
-  return end == std::u32string_view::npos ? s.size() : end;
+bool is_blank(char32_t c) { return c == U' '; }
+
+// Lengths of runs of characters that pass `test`, walked in the rope from `from` towards
+// `limit`, so that a very long line is never copied for a count near the cursor.
+template <class Test>
+std::size_t run_forward(const tui::Text& text, tui::Index from, tui::Index limit, Test test) {
+  tui::Index i = from;
+  while (i < limit && test(text.at(i))) ++i;
+  return i - from;
 }
 
-std::size_t count_trailing_blanks(std::u32string_view s) {
-  const std::size_t last = s.find_last_not_of(U' ');
-  return last == std::u32string_view::npos ? s.size() : s.size() - last - 1;
+template <class Test>
+std::size_t run_backward(const tui::Text& text, tui::Index from, tui::Index limit, Test test) {
+  tui::Index i = from;
+  while (i > limit && test(text.at(i - 1))) --i;
+  return from - i;
+}
+
+struct CursorLine {
+  tui::Index start;
+  tui::Index cursor;
+  tui::Index end;
+};
+
+CursorLine cursor_line(const tui::Buffer& buffer) {
+  const tui::Text& text = buffer.text();
+  const std::size_t row = text.row_of(buffer.cursor_position());
+  return {text.line_start(row), buffer.cursor_position(), text.line_end(row)};
 }
 
 tui::Index clamp_offset(tui::Index position, long offset, tui::Index size) {
@@ -75,6 +95,12 @@ void replace_text(tui::Buffer& buffer, const tui::Text& text, tui::Index cursor)
 }  // namespace
 
 // ---- building blocks
+
+bool has_nonempty_selection(const tui::Buffer& buffer) {
+  if (!buffer.selection()) return false;
+  const auto [from, to] = buffer.document().selection_range();
+  return from != to;
+}
 
 void require_writable(const tui::Buffer& buffer) {
   if (buffer.read_only()) throw ReadOnlyRefusal();
@@ -169,7 +195,11 @@ std::size_t get_start_line_index_of_selection() { return selected_rows(focused()
 
 std::size_t get_end_line_index_of_selection() { return selected_rows(focused()).last; }
 
-std::size_t get_current_indentation() { return get_indentation_for_line(focused().document().current_line()); }
+std::size_t get_current_indentation() {
+  const tui::Buffer& buffer = focused();
+  const CursorLine line = cursor_line(buffer);
+  return run_forward(buffer.text(), line.start, line.end, tui::is_whitespace);
+}
 
 bool has_next_line() {
   const tui::Buffer& buffer = focused();
@@ -195,11 +225,25 @@ std::u32string get_line_until_cursor() { return main_area().document().current_l
 
 std::u32string get_line_after_cursor() { return main_area().document().current_line_after_cursor(); }
 
-std::size_t get_spaces_before_cursor() { return count_trailing_blanks(get_line_until_cursor()); }
+std::size_t get_spaces_before_cursor() {
+  const CursorLine line = cursor_line(main_area());
+  return run_backward(main_area().text(), line.cursor, line.start, is_blank);
+}
 
-std::size_t get_spaces_after_cursor() { return count_leading_blanks(get_line_after_cursor()); }
+std::size_t get_spaces_after_cursor() {
+  const CursorLine line = cursor_line(main_area());
+  return run_forward(main_area().text(), line.cursor, line.end, is_blank);
+}
 
-std::size_t get_leading_spaces_until_cursor() { return count_leading_blanks(get_line_until_cursor()); }
+std::size_t get_leading_spaces_until_cursor() {
+  const CursorLine line = cursor_line(main_area());
+  return run_forward(main_area().text(), line.start, line.cursor, is_blank);
+}
+
+bool is_cursor_line_blank() {
+  const CursorLine line = cursor_line(main_area());
+  return run_forward(main_area().text(), line.start, line.end, tui::is_whitespace) == line.end - line.start;
+}
 
 bool is_autocompletion_active() { return main_area().complete_state().has_value(); }
 
@@ -208,7 +252,7 @@ std::u32string get_word_under_cursor() {
   const tui::Document doc = buffer.document();
   const tui::Index cursor = doc.cursor_position();
   const bool on_word = cursor < doc.text().size() && tui::is_word_char(doc.text().at(cursor));
-  if (!on_word && get_selected_text().empty()) return U"";
+  if (!on_word && !has_nonempty_selection(buffer)) return U"";
   const tui::Index start = doc.find_start_of_word(cursor);
   const tui::Index end = doc.find_end_of_word(cursor);
   return doc.text().u32(start, end - start);

@@ -60,6 +60,7 @@ std::u32string get_line_after_cursor();
 std::size_t get_spaces_before_cursor();
 std::size_t get_spaces_after_cursor();
 std::size_t get_leading_spaces_until_cursor();
+bool is_cursor_line_blank();  // the cursor's whole line is whitespace only, or empty
 bool is_autocompletion_active();
 std::u32string get_word_under_cursor();
 std::u32string get_selected_text();
@@ -91,6 +92,7 @@ void unindent_selection();                          // on the focused buffer
 
 // Building blocks for commands that work on one given buffer.
 void require_writable(const tui::Buffer& buffer);  // throws ReadOnlyRefusal
+bool has_nonempty_selection(const tui::Buffer& buffer);  // without copying the selected text
 void delete_selection(tui::Buffer& buffer);        // the text goes nowhere
 void select_range(tui::Buffer& buffer, tui::Index anchor, tui::Index cursor);
 
