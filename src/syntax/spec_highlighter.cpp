@@ -81,11 +81,19 @@ class LineRun {
   // Where the regex next matches at or after `from`; NPOS when it does not.
   std::size_t next_start(const Regex& regex, std::size_t from) {
     const std::uint32_t id = regex.id();
+    if (id < s_.heads.size()) {
+      const SearchHead& head = s_.heads[id];
+      // A cached result stays right while no match could start between `head.from` and `from`.
+      if (head.generation == s_.generation && head.from <= from && (head.start == NPOS || head.start >= from))
+        return head.start;
+    }
+    return refresh(regex, from);
+  }
+
+  [[gnu::noinline]] std::size_t refresh(const Regex& regex, std::size_t from) {
+    const std::uint32_t id = regex.id();
     if (id >= s_.heads.size()) reserve_searches();
     SearchHead& head = s_.heads[id];
-    // A cached result stays right while no match could start between `head.from` and `from`.
-    if (head.generation == s_.generation && head.from <= from && (head.start == NPOS || head.start >= from))
-      return head.start;
     head.generation = s_.generation;
     head.from = from;
     head.start = regex.may_match(units_, line_.size(), from) && regex.search(line_, from, s_.matches[id])
