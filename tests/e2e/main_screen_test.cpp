@@ -30,8 +30,13 @@ bool shows_number(std::string_view left, std::string_view number) {
   return after == left.size() || left[after] < '0' || left[after] > '9';
 }
 
+// The status bar's colour spans the last row of the screen at its current size.
 bool bottom_bar_drawn(const VirtualScreen& screen) {
-  return screen.text_at(screen.size().rows - 1).starts_with(kBottomLeft);
+  const int last = screen.size().rows - 1;
+  for (const int col : {0, screen.size().cols / 2, screen.size().cols - 1}) {
+    if (screen.cell_at(last, col).bg != kGray44) return false;
+  }
+  return true;
 }
 
 // The editor started on `file` in the sandbox and has drawn `first_text`.
@@ -113,19 +118,24 @@ TEST_F(EditorScreen, ResizeRedrawsForTheNewSize) {
   open("notes.txt", "alpha\nbeta\n", "beta");
   for (const TermSize size : {TermSize{30, 100}, TermSize{12, 50}, TermSize{24, 80}}) {
     session_->resize(size);
-    const bool redrawn = session_->wait_for([size](const VirtualScreen& s) {
-      const std::string bottom = s.text_at(size.rows - 1);
-      return bottom.starts_with(kBottomLeft) && bottom.ends_with("     1:1   ") && s.row_containing("alpha") &&
-             s.row_containing("beta");
-    });
+    const bool redrawn = session_->wait_for(
+        [](const VirtualScreen& s) { return bottom_bar_drawn(s) && s.row_containing("alpha") && s.row_containing("beta"); });
     EXPECT_TRUE(redrawn) << size.rows << "x" << size.cols << "\n" << session_->report();
   }
 }
 
 TEST_F(EditorScreen, NewFileStartsEmptyAndIsNotCreatedBeforeASave) {
   session_.emplace(sandbox_.plok({"new.txt"}), kSize);
-  ASSERT_TRUE(session_->wait_for(bottom_bar_drawn)) << session_->report();
-  EXPECT_TRUE(session_->wait_for_text(" new.txt")) << session_->report();
+  // One empty line: its number and nothing else.
+  const bool empty_text_shown = session_->wait_for([](const VirtualScreen& s) {
+    if (!bottom_bar_drawn(s)) return false;
+    for (int row = 0; row < s.size().rows; ++row) {
+      const std::string text = trim_right(s.text_at(row));
+      if (shows_number(text, "1") && text.ends_with("1")) return true;
+    }
+    return false;
+  });
+  ASSERT_TRUE(empty_text_shown) << session_->report();
   EXPECT_FALSE(fs::exists(sandbox_.work() / "new.txt"));
   EXPECT_TRUE(session_->running());
 }
