@@ -71,8 +71,9 @@ bool use_colour_for_output(bool output_is_terminal, const char* no_color, const 
 
 bool write_highlighted_file(const std::string& file_path, const tui::MergedStyle& style, std::ostream& out,
                             bool colour) {
-  const tui::Text text = read_file(file_path);
+  // Tested before reading: reading a directory fails and reading a FIFO would block.
   if (!is_regular_file(file_path)) return false;
+  const tui::Text text = read_file(file_path);
   const auto language = lexer_language(guess_lexer_wrapper(file_path, text));
   if (colour && language) {
     write_coloured(text, *language, style, out);

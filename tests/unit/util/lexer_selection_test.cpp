@@ -1,10 +1,10 @@
 // The choice of lexer from the path as typed and the text, step by step.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "lexers/lexer_kind.h"
+#include "temp_dir.h"
 #include "util/lexer_selection.h"
 
 namespace plok {
@@ -92,14 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LexerSelection, HomeSshConfigReachedThroughASymbolicLink) {
   if (!fs::is_directory("/home")) GTEST_SKIP() << "no /home here";
-  const fs::path dir = fs::temp_directory_path() / ("plok-ssh-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempDir temp;
+  const fs::path dir = temp.path();
   fs::create_symlink("/home", dir / "h");
   const std::string through_link = (dir / "h" / "nobody-here" / ".ssh" / "config").string();
   EXPECT_TRUE(check_ssh_config_files(through_link));
   EXPECT_EQ(lexer_kind(guess_lexer_wrapper(through_link, tui::Text())), "text-with-comment");
   EXPECT_FALSE(check_ssh_config_files((dir / "nobody-here" / ".ssh" / "config").string()));
-  fs::remove_all(dir);
 }
 
 struct IniCase {
