@@ -64,16 +64,6 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   return text_area;
 }
 
-// Lets the toolkit's clipboard slot use the editor's clipboard.
-class ApplicationClipboard : public tui::Clipboard {
- public:
-  void set_data(const tui::ClipboardData& data) override { clipboard_.set_text(data.text); }
-  tui::ClipboardData get_data() override { return {clipboard_.get_text(), tui::SelectionType::Characters}; }
-
- private:
-  WrapperClipboard clipboard_;
-};
-
 }  // namespace
 
 MainScreen build_main_screen() {
@@ -95,7 +85,7 @@ MainScreen build_main_screen() {
 void configure_application(tui::Application& app, const MainScreen& screen) {
   app.set_layout(screen.layout);
   app.set_style(screen.style);
-  app.set_clipboard(std::make_shared<ApplicationClipboard>());
+  app.set_clipboard(std::make_shared<WrapperClipboard>());
   app.set_mouse_support(true);
   app.set_full_screen(true);
   app.set_escape_timeout(ESCAPE_TIMEOUT);
