@@ -22,14 +22,36 @@ std::string lower(std::string_view s) {
 
 // Interpreter and editor names that differ from the language ids.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 30> ALIASES{{
-    {"bash", "sh"},       {"dash", "sh"},        {"ksh", "sh"},         {"zsh", "sh"},
-    {"ash", "sh"},        {"mksh", "sh"},        {"shell", "sh"},       {"python", "python3"},
-    {"pypy", "python3"},  {"pypy3", "python3"}, {"node", "js"},        {"nodejs", "js"},
-    {"javascript", "js"}, {"gawk", "awk"},       {"mawk", "awk"},       {"nawk", "awk"},
-    {"tclsh", "tcl"},     {"wish", "tcl"},       {"make", "makefile"},  {"gmake", "makefile"},
-    {"rb", "ruby"},       {"py", "python3"},     {"pwsh", "powershell"}, {"cs", "c-sharp"},
-    {"c++", "cpp"},       {"yml", "yaml"},       {"md", "markdown"},    {"runhaskell", "haskell"},
-    {"octave-cli", "octave"}, {"rscript", "r"},
+    {"bash", "sh"},
+    {"dash", "sh"},
+    {"ksh", "sh"},
+    {"zsh", "sh"},
+    {"ash", "sh"},
+    {"mksh", "sh"},
+    {"shell", "sh"},
+    {"python", "python3"},
+    {"pypy", "python3"},
+    {"pypy3", "python3"},
+    {"node", "js"},
+    {"nodejs", "js"},
+    {"javascript", "js"},
+    {"gawk", "awk"},
+    {"mawk", "awk"},
+    {"nawk", "awk"},
+    {"tclsh", "tcl"},
+    {"wish", "tcl"},
+    {"make", "makefile"},
+    {"gmake", "makefile"},
+    {"rb", "ruby"},
+    {"py", "python3"},
+    {"pwsh", "powershell"},
+    {"cs", "c-sharp"},
+    {"c++", "cpp"},
+    {"yml", "yaml"},
+    {"md", "markdown"},
+    {"runhaskell", "haskell"},
+    {"octave-cli", "octave"},
+    {"rscript", "r"},
 }};
 
 std::string canonical(std::string name) {
@@ -58,8 +80,8 @@ std::optional<std::string> value_after(std::string_view line, std::string_view k
   if (at == std::string_view::npos) return std::nullopt;
   std::string_view rest = line.substr(at + key.size());
   std::size_t n = 0;
-  while (n < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[n])) || rest[n] == '-' ||
-                             rest[n] == '_' || rest[n] == '+'))
+  while (n < rest.size() &&
+         (std::isalnum(static_cast<unsigned char>(rest[n])) || rest[n] == '-' || rest[n] == '_' || rest[n] == '+'))
     ++n;
   if (n == 0) return std::nullopt;
   return std::string(rest.substr(0, n));
@@ -103,8 +125,9 @@ std::optional<std::string> language_from_shebang(std::string_view text_head) {
   std::string_view program = words[0].substr(words[0].rfind('/') + 1);
   if (program == "env") {
     // Skip env's own options ("-S", "-i") and variable settings.
-    auto it = std::find_if(words.begin() + 1, words.end(),
-                           [](std::string_view w) { return !w.empty() && w[0] != '-' && w.find('=') == std::string_view::npos; });
+    auto it = std::find_if(words.begin() + 1, words.end(), [](std::string_view w) {
+      return !w.empty() && w[0] != '-' && w.find('=') == std::string_view::npos;
+    });
     if (it == words.end()) return std::nullopt;
     program = it->substr(it->rfind('/') + 1);
   }

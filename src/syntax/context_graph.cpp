@@ -154,7 +154,8 @@ const Context* ContextGraph::node(const LangDefinition& lang, const ContextDef& 
 
 void ContextGraph::note(std::string problem) const {
   const std::lock_guard lock(mutex_);
-  if (std::find(problems_.begin(), problems_.end(), problem) == problems_.end()) problems_.push_back(std::move(problem));
+  if (std::find(problems_.begin(), problems_.end(), problem) == problems_.end())
+    problems_.push_back(std::move(problem));
 }
 
 std::vector<std::string> ContextGraph::problems() const {

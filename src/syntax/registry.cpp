@@ -91,7 +91,8 @@ std::shared_ptr<const Language> Registry::by_filename(std::string_view path) con
   for (const EmbeddedLang& l : embedded_langs()) {
     if (!offered(l)) continue;
     for (const std::string& glob : split_list(l.globs)) {
-      if (fnmatch(glob.c_str(), base.c_str(), FNM_PERIOD) != 0 && fnmatch(glob.c_str(), base.c_str(), 0) != 0) continue;
+      if (fnmatch(glob.c_str(), base.c_str(), FNM_PERIOD) != 0 && fnmatch(glob.c_str(), base.c_str(), 0) != 0)
+        continue;
       const int score = specificity(glob) * 8 + preference(l.id);
       if (score > best_score) {
         best = &l;

@@ -30,8 +30,8 @@ enum class Kind { AncestorEnd, Child, OwnEnd };
 struct Candidate {
   Kind kind = Kind::Child;
   std::size_t start = NPOS;
-  std::size_t level = 0;        // the stack level whose end matched
-  std::size_t child = 0;        // the child's index
+  std::size_t level = 0;  // the stack level whose end matched
+  std::size_t child = 0;  // the child's index
   const Regex* regex = nullptr;
 };
 
@@ -114,7 +114,8 @@ class LineRun {
 
   bool listed(const std::vector<ChildAt>& list, std::size_t child) const {
     const Frame* f = s_.stack.back().frame.get();
-    return std::any_of(list.begin(), list.end(), [&](const ChildAt& c) { return c.first.get() == f && c.second == child; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const ChildAt& c) { return c.first.get() == f && c.second == child; });
   }
 
   static bool better(const Candidate& a, const Candidate& b) {
@@ -165,7 +166,9 @@ class LineRun {
 
   void paint(std::size_t from, std::size_t to, TokenType type) {
     to = std::min(to, line_.size());
-    if (from < to) std::fill(s_.paint.begin() + static_cast<std::ptrdiff_t>(from), s_.paint.begin() + static_cast<std::ptrdiff_t>(to), type);
+    if (from < to)
+      std::fill(s_.paint.begin() + static_cast<std::ptrdiff_t>(from),
+                s_.paint.begin() + static_cast<std::ptrdiff_t>(to), type);
   }
 
   void paint_subs(const Context& context, SubPatternWhere where, const Regex& regex, const MatchGroups& m,
@@ -186,7 +189,8 @@ class LineRun {
       const bool cascade = s_.stack[level].frame->context->def().end_parent;
       while (s_.stack.size() > level) {
         const Open& open = s_.stack.back();
-        if (at != NPOS && open.opened_at == at) bars_.emplace_back(s_.stack[s_.stack.size() - 2].frame, open.frame->child_index);
+        if (at != NPOS && open.opened_at == at)
+          bars_.emplace_back(s_.stack[s_.stack.size() - 2].frame, open.frame->child_index);
         s_.stack.pop_back();
       }
       if (!cascade || level <= 1) return;
@@ -235,7 +239,8 @@ class LineRun {
       if (cut) {
         end_match_ = *cut;
         const MatchGroups& end_match = end_match_;
-        apply_end(Candidate{Kind::OwnEnd, end_match.start(), s_.stack.size() - 1, 0, current_end.get()}, end_match);
+        apply_end(Candidate{Kind::OwnEnd, end_match.start(), s_.stack.size() - 1, 0, current_end.get()},
+                  end_match);
       } else if (def.end_parent && s_.stack.size() > 1) {
         close_from(s_.stack.size() - 1, pos_);
       }
@@ -327,7 +332,7 @@ class LineRun {
   std::size_t pos_ = 0;
   std::vector<ChildAt> bars_;   // children that opened and closed here without consuming
   std::vector<ChildAt> skips_;  // children whose zero-length match here is retried further on
-  MatchGroups child_match_;                                  // copies that outlive cache updates
+  MatchGroups child_match_;     // copies that outlive cache updates
   MatchGroups end_match_;
 };
 

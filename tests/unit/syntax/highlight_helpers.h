@@ -23,9 +23,9 @@ struct Highlighted {
     if (at == std::string::npos) return ::testing::AssertionFailure() << "no \"" << snippet << "\" in text";
     for (std::size_t i = at; i < at + snippet.size(); ++i) {
       if (types[i] != expected)
-        return ::testing::AssertionFailure() << "\"" << snippet << "\": byte " << (i - at) << " ('" << text[i]
-                                             << "') is " << token_name(types[i]) << ", expected "
-                                             << token_name(expected);
+        return ::testing::AssertionFailure()
+               << "\"" << snippet << "\": byte " << (i - at) << " ('" << text[i] << "') is "
+               << token_name(types[i]) << ", expected " << token_name(expected);
     }
     return ::testing::AssertionSuccess();
   }
@@ -33,7 +33,8 @@ struct Highlighted {
 
 inline Highlighted highlight(const Language& language, std::string text) {
   Highlighted h{std::move(text), {}};
-  tokenize(language, h.text, [&](TokenType type, std::string_view piece) { h.types.insert(h.types.end(), piece.size(), type); });
+  tokenize(language, h.text,
+           [&](TokenType type, std::string_view piece) { h.types.insert(h.types.end(), piece.size(), type); });
   return h;
 }
 

@@ -1,13 +1,16 @@
 // Finding a language by file name and by content.
+#include "syntax/registry.h"
+
 #include <gtest/gtest.h>
 
 #include "syntax/content_guess.h"
-#include "syntax/registry.h"
 
 namespace syntax {
 namespace {
 
-std::string id_or_none(const std::shared_ptr<const Language>& language) { return language ? language->id() : "(none)"; }
+std::string id_or_none(const std::shared_ptr<const Language>& language) {
+  return language ? language->id() : "(none)";
+}
 
 TEST(FilenameLookup, GlobsMatchTheBaseName) {
   const std::pair<const char*, const char*> cases[] = {
