@@ -7,11 +7,14 @@
 
 namespace plok {
 
-void handle_save() {
-  if (const auto error = save_main_text()) {
-    show_message("Error saving file", "Could not save '" + globals.file_path + "': " + *error + ".");
-  }
+bool save_or_report() {
+  const auto error = save_main_text();
+  if (!error) return true;
+  show_message("Error saving file", "Could not write '" + globals.file_path + "':\n" + *error + ".");
+  return false;
 }
+
+void handle_save() { save_or_report(); }
 
 namespace {
 

@@ -1,0 +1,50 @@
+#include "handlers/actions.h"
+
+#include <chrono>
+#include <thread>
+
+#include "dialogs/unsaved_changes_dialog.h"
+#include "globals.h"
+#include "tui/app/application.h"
+#include "tui/widgets/menu_container.h"
+#include "tui/widgets/text_area.h"
+
+namespace plok {
+namespace {
+
+// The refresh loop looks at `exit_request` after every sub-interval of this length.
+constexpr std::chrono::duration<double> kRefreshSubInterval{0.1};
+
+}  // namespace
+
+void handle_exit() {
+  if (globals.show_find_window) {
+    globals.show_find_window = false;
+    globals.show_replace_window = false;
+    return;
+  }
+  if (text_is_unsaved()) {
+    show_unsaved_changes_dialog();
+    return;
+  }
+  exit_();
+}
+
+void exit_() {
+  globals.exit_request = true;
+  std::this_thread::sleep_for(kRefreshSubInterval * 1.5);
+  if (tui::Application* app = tui::Application::current()) app->exit(0);
+}
+
+void handle_menu() {
+  tui::Application* app = tui::Application::current();
+  if (!app || !globals.root_container || !globals.text_field) return;
+  tui::Layout& layout = app->layout();
+  if (layout.has_focus(globals.root_container->window())) {
+    layout.focus(globals.text_field->window());
+  } else {
+    layout.focus(globals.root_container->window());
+  }
+}
+
+}  // namespace plok

@@ -1,0 +1,17 @@
+#pragma once
+// Commands of the editor that are not editing: leaving the program and the menu bar.
+
+namespace plok {
+
+// Esc: takes away one layer per press (the find and replace toolbars first); with none left it
+// exits, asking first when the text has unsaved changes.
+void handle_exit();
+
+// Ends the program: sets `exit_request`, gives the refresh thread time to see it, and ends the
+// event loop.
+void exit_();
+
+// F7: moves the focus to the menu bar, or from it back to the main text area.
+void handle_menu();
+
+}  // namespace plok

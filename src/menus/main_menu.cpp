@@ -1,0 +1,83 @@
+#include "menus/main_menu.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "handlers/actions.h"
+#include "handlers/keys.h"
+#include "handlers/keys_save.h"
+#include "key_bindings/key_bindings.h"
+#include "tui/widgets/menu_container.h"
+
+namespace plok {
+namespace {
+
+using tui::MenuItem;
+using tui::MenuItemPtr;
+
+MenuItemPtr item(std::u32string label, std::function<void()> handler = nullptr) {
+  return std::make_shared<MenuItem>(MenuItem{std::move(label), std::move(handler), {}, false});
+}
+
+MenuItemPtr separator() { return std::make_shared<MenuItem>(MenuItem{U"-", nullptr, {}, true}); }
+
+MenuItemPtr menu(std::u32string title, std::vector<MenuItemPtr> items) {
+  return std::make_shared<MenuItem>(MenuItem{std::move(title), nullptr, std::move(items), false});
+}
+
+MenuItemPtr file_menu() {
+  return menu(U"File", {
+                          item(U"Save             (Ctrl+S)", handle_save),
+                          separator(),
+                          item(U"Restore from git (Ctrl+G)"),
+                          separator(),
+                          item(U"Exit             (Esc)", handle_exit),
+                      });
+}
+
+MenuItemPtr edit_menu() {
+  return menu(U"Edit", {
+                          item(U"Undo                (Ctrl+Z)", handle_undo),
+                          item(U"Redo                (Ctrl+Y)", handle_redo),
+                          separator(),
+                          item(U"Cut                 (Ctrl+X)", handle_cut),
+                          item(U"Copy                (Ctrl+C)", handle_copy),
+                          item(U"Paste               (Ctrl+V)", [] { handle_paste(); }),
+                          item(U"Select All          (Ctrl+A)", handle_select_all),
+                          separator(),
+                          item(U"Find                (Ctrl+F)"),
+                          item(U"Replace             (Ctrl+R)"),
+                          separator(),
+                          item(U"Comment/Uncomment   (Ctrl+K)", handle_comment),
+                          item(U"Select current word (Ctrl+W)", handle_select_word_under_cursor),
+                          item(U"Jump to new line    (Ctrl+N)", handle_jump_to_new_line),
+                          item(U"Toggle case         (Ctrl+T)", handle_toggle_case),
+                          separator(),
+                          item(U"Move selection up   (Ctrl+Up)", [] { handle_control_arrow(Direction::Up); }),
+                          item(U"Move selection down (Ctrl+Down)", [] { handle_control_arrow(Direction::Down); }),
+                      });
+}
+
+MenuItemPtr help_menu() {
+  return menu(U"Help", {
+                          item(U"Readme (F12)        "),
+                          item(U"Changelog           "),
+                          item(U"License             "),
+                          item(U"Third-party-licenses"),
+                          item(U"About               "),
+                      });
+}
+
+}  // namespace
+
+std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body) {
+  auto blame_item = item(U"[ ] git blame (Ctrl+B)");
+  globals.git_blame_menu_item = blame_item;
+  std::vector<MenuItemPtr> menus{file_menu(), edit_menu(), menu(U"View", {blame_item}), help_menu()};
+  return std::make_shared<tui::MenuContainer>(std::move(body), std::move(menus), std::vector<tui::FloatPtr>{},
+                                              init_key_bindings());
+}
+
+}  // namespace plok
