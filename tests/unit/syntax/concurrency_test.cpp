@@ -1,0 +1,43 @@
+// A language is built lazily on first use; two threads highlighting a fresh one at once must
+// see the same tokens as one thread alone.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "syntax/registry.h"
+#include "syntax/spec_language.h"
+#include "syntax/utf.h"
+
+namespace syntax {
+namespace {
+
+std::vector<std::vector<Token>> highlight_all(const Language& language, const std::vector<std::u32string>& lines) {
+  std::vector<std::vector<Token>> out;
+  LineState state = language.initial_state();
+  for (const std::u32string& line : lines) out.push_back(language.highlight_line(line, state));
+  return out;
+}
+
+TEST(Concurrency, FreshLanguageHighlightedFromTwoThreadsAgreesWithOneThread) {
+  const std::vector<std::u32string> lines = {
+      utf8_to_utf32("<?php /* comment"), utf8_to_utf32("still */ $x = \"str $y\"; // tail ?>"),
+      utf8_to_utf32("<div class=\"a\"><script>var z = [1, {a: 'b'}];</script></div>"),
+      utf8_to_utf32("<style>p { color: #fff; }</style>"),
+  };
+  const DefinitionStore& store = Registry::instance().definitions();
+  const SpecLanguage reference(store, "php");
+  const auto expected = highlight_all(reference, lines);
+
+  const SpecLanguage shared(store, "php");
+  std::vector<std::vector<Token>> first;
+  std::vector<std::vector<Token>> second;
+  std::thread a([&] { first = highlight_all(shared, lines); });
+  std::thread b([&] { second = highlight_all(shared, lines); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected);
+}
+
+}  // namespace
+}  // namespace syntax
