@@ -4,12 +4,15 @@
 
 #include "clipboards/wrapper_clipboard.h"
 #include "globals.h"
+#include "key_bindings/key_bindings.h"
+#include "menus/main_menu.h"
 #include "processors/processor_chain.h"
 #include "styles/merged_styles.h"
 #include "tui/app/application.h"
 #include "tui/layout/float_container.h"
 #include "tui/layout/formatted_text_control.h"
 #include "tui/layout/split.h"
+#include "tui/widgets/menu_container.h"
 #include "util/lexer_selection.h"
 
 namespace plok {
@@ -78,7 +81,8 @@ MainScreen build_main_screen() {
   });
   screen.body = std::make_shared<tui::FloatContainer>(editor_stack);
   screen.style = std::make_shared<const tui::MergedStyle>(get_main_screen_style());
-  screen.layout = std::make_shared<tui::Layout>(screen.body, screen.text_area);
+  globals.root_container = get_main_menu(screen.body);
+  screen.layout = std::make_shared<tui::Layout>(globals.root_container, screen.text_area);
   return screen;
 }
 
@@ -89,6 +93,7 @@ void configure_application(tui::Application& app, const MainScreen& screen) {
   app.set_mouse_support(true);
   app.set_full_screen(true);
   app.set_escape_timeout(ESCAPE_TIMEOUT);
+  app.set_key_bindings(init_fallback_key_bindings());
   app.set_program_lock(state_lock);
 }
 
