@@ -181,6 +181,17 @@ TEST_P(TerminalRestoredOnSignal, AfterTheSignalEndsTheProgram) {
   expect_terminal_restored(session);
 }
 
+TEST(TerminalRestored, AfterEscEndsTheProgramNormally) {
+  const Sandbox sandbox;
+  sandbox.write_file("notes.txt", "alpha\n");
+  PtySession session(sandbox.plok({"notes.txt"}), kSize);
+  ASSERT_TRUE(session.wait_for_text("alpha")) << session.report();
+  ASSERT_TRUE(session.wait_for(bottom_bar_drawn)) << session.report();
+  session.type("\x1b");
+  EXPECT_EQ(session.wait_exit(), exited_with(0)) << session.report();
+  expect_terminal_restored(session);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestoredOnSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
