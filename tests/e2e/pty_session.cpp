@@ -46,14 +46,7 @@ bool PtySession::wait_for(const std::function<bool(const VirtualScreen&)>& condi
 }
 
 bool PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds deadline) {
-  return wait_for(
-      [text](const VirtualScreen& screen) {
-        for (int row = 0; row < screen.size().rows; ++row) {
-          if (screen.text_at(row).find(text) != std::string::npos) return true;
-        }
-        return false;
-      },
-      deadline);
+  return wait_for([text](const VirtualScreen& screen) { return screen.row_containing(text).has_value(); }, deadline);
 }
 
 bool PtySession::wait_for_output(std::string_view bytes, std::chrono::milliseconds deadline) {

@@ -43,7 +43,7 @@ class PtySession {
   const std::string& output() const { return output_; }
   // The output with the terminal's CR LF turned back into LF, for comparing printed lines.
   std::string output_lines() const;
-  // Screen and status for failure messages.
+  // The screen and the amount of output, for failure messages.
   std::string report() const;
   pid_t pid() const { return process_.pid(); }
   unsigned local_flags() const { return process_.local_flags(); }
