@@ -35,15 +35,35 @@ void write_unchanged(const tui::Text& text, std::ostream& out) {
   out.flush();
 }
 
+// Calls `visit` with each line of the text, without its line end, walking the chunks once.
+template <class Visit>
+void for_each_line(const tui::Text& text, Visit visit) {
+  std::string line;
+  text.for_each_chunk(0, text.size(), [&](std::string_view chunk) {
+    for (std::size_t newline; (newline = chunk.find('\n')) != std::string_view::npos;) {
+      line.append(chunk.substr(0, newline));
+      visit(tui::to_u32(line));
+      line.clear();
+      chunk.remove_prefix(newline + 1);
+    }
+    line.append(chunk);
+    return true;
+  });
+  visit(tui::to_u32(line));
+}
+
 void write_coloured(const tui::Text& text, const syntax::Language& language, const tui::MergedStyle& style,
                     std::ostream& out) {
   const std::string& line_end_style = token_style_string(syntax::TokenType::Text);
   syntax::LineState state = language.initial_state();
   tui::Fragments batch;
   std::size_t batch_chars = 0;
-  const std::size_t rows = text.line_count();
-  for (std::size_t row = 0; row < rows; ++row) {
-    const std::u32string line = text.line(row);
+  const auto flush = [&] {
+    tui::print_fragments(batch, style, out, true);
+    batch.clear();
+    batch_chars = 0;
+  };
+  for_each_line(text, [&](const std::u32string& line) {
     std::size_t at = 0;
     for (const syntax::Token& token : language.highlight_line(line, state)) {
       if (token.length == 0) continue;
@@ -53,12 +73,9 @@ void write_coloured(const tui::Text& text, const syntax::Language& language, con
     // The text's own line ends, and the one that closes the output.
     batch.push_back({line_end_style, U"\n", {}});
     batch_chars += line.size() + 1;
-    if (batch_chars >= BATCH_CHARS || row + 1 == rows) {
-      tui::print_fragments(batch, style, out, true);
-      batch.clear();
-      batch_chars = 0;
-    }
-  }
+    if (batch_chars >= BATCH_CHARS) flush();
+  });
+  if (!batch.empty()) flush();
 }
 
 }  // namespace
