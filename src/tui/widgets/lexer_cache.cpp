@@ -9,10 +9,9 @@ namespace {
 
 constexpr std::size_t kCheckpointEvery = 64;
 constexpr std::size_t kMaxCachedLines = 4096;
-// A jump further than this from every known state starts afresh this many lines before the
-// target instead of lexing everything in between (the colours may then be off for a moment,
-// e.g. inside a long comment, but a huge file stays responsive).
-constexpr std::size_t kMaxGap = 20000;
+// Lines remembered around the last ones asked for; a jump further than this from every known
+// state starts afresh kResyncLines before the target.
+constexpr std::size_t kBand = 20000;
 constexpr std::size_t kResyncLines = 500;
 
 }  // namespace
@@ -29,27 +28,46 @@ void LexerCache::clear() {
   next_row_ = 0;
 }
 
+std::size_t LexerCache::band_start() const {
+  std::size_t start = next_state_ ? next_row_ : static_cast<std::size_t>(-1);
+  if (!checkpoints_.empty()) start = std::min(start, checkpoints_.begin()->first);
+  for (const auto& entry : lines_) start = std::min(start, entry.first);
+  return start;
+}
+
+std::size_t LexerCache::band_end() const {
+  std::size_t end = next_state_ ? next_row_ : 0;
+  if (!checkpoints_.empty()) end = std::max(end, checkpoints_.rbegin()->first);
+  for (const auto& entry : lines_) end = std::max(end, entry.first);
+  return end;
+}
+
 void LexerCache::sync(const Text& text) {
   if (text.same_tree(text_)) return;
-  std::size_t last_row = next_state_ ? next_row_ : 0;
-  if (!checkpoints_.empty()) last_row = std::max(last_row, checkpoints_.rbegin()->first);
-  for (const auto& [row, _] : lines_) last_row = std::max(last_row, row);
-  const Index limit = last_row + 1 < text_.line_count() ? text_.line_start(last_row + 1) : text_.size() + 1;
-  const Index same = common_prefix(text_, text, limit);
-  if (same < limit) {
-    const std::size_t first_changed = text_.row_of(same);
-    checkpoints_.erase(checkpoints_.upper_bound(first_changed), checkpoints_.end());
-    // The state at the start of the changed line still holds: the lines above did not change.
-    if (const auto it = lines_.find(first_changed); it != lines_.end()) {
-      checkpoints_[first_changed] = it->second.start_state;
+  const std::size_t first = band_start();
+  if (first != static_cast<std::size_t>(-1)) {
+    const std::size_t last = band_end();
+    const Index from = text_.line_start(first);
+    const Index limit = last + 1 < text_.line_count() ? text_.line_start(last + 1) : text_.size() + 1;
+    const Index same = first_difference(text_, text, from, limit);
+    if (same < limit) {
+      const std::size_t changed = text_.row_of(same);
+      // The state at the start of the changed line still holds: the lines above did not change.
+      if (const auto it = lines_.find(changed); it != lines_.end()) checkpoints_[changed] = it->second.start_state;
+      checkpoints_.erase(checkpoints_.upper_bound(changed), checkpoints_.end());
+      std::erase_if(lines_, [&](const auto& entry) { return entry.first >= changed; });
+      if (next_state_ && next_row_ > changed) next_state_.reset();
     }
-    std::erase_if(lines_, [&](const auto& entry) { return entry.first >= first_changed; });
-    if (next_state_ && next_row_ > first_changed) next_state_.reset();
   }
   text_ = text;
 }
 
-LineLexer::StatePtr LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_t target) {
+void LexerCache::forget_rows_before(std::size_t row) {
+  checkpoints_.erase(checkpoints_.begin(), checkpoints_.lower_bound(row));
+  std::erase_if(lines_, [&](const auto& entry) { return entry.first < row; });
+}
+
+void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_t target) {
   if (lines_.size() > kMaxCachedLines) lines_.clear();
   while (row <= target) {
     if (row % kCheckpointEvery == 0) checkpoints_[row] = state;
@@ -61,7 +79,7 @@ LineLexer::StatePtr LexerCache::lex_from(std::size_t row, LineLexer::StatePtr st
   }
   next_row_ = row;
   next_state_ = state;
-  return state;
+  if (row > 2 * kBand && band_start() < row - 2 * kBand) forget_rows_before(row - kBand);
 }
 
 Fragments LexerCache::line(const Text& text, std::size_t row) {
@@ -76,16 +94,16 @@ Fragments LexerCache::line(const Text& text, std::size_t row) {
     start = std::prev(it)->first;
     state = std::prev(it)->second;
   }
-  if (next_state_ && next_row_ <= row && next_row_ >= start) {
+  if (next_state_ && next_row_ <= row && (!state || next_row_ >= start)) {
     start = next_row_;
     state = next_state_;
   }
-  if (!state) {
-    start = 0;
-    state = lexer_->initial_state();
+  if (!state && band_start() != static_cast<std::size_t>(-1) && row + kBand < band_start()) {
+    clear();  // far above the band: start afresh
   }
-  if (row - start > kMaxGap) {
-    start = row - kResyncLines;
+  if (!state || row - start > kBand) {
+    clear();
+    start = row > kResyncLines ? row - kResyncLines : 0;
     state = lexer_->initial_state();
   }
   lex_from(start, state, row);

@@ -2,6 +2,11 @@
 // Highlighted lines of a text, with the lexer state remembered at regular line starts. A change
 // of the text drops only what lies after the first changed line, and lines are lexed only when
 // asked for, so a keystroke never re-lexes the whole text.
+//
+// In a huge text only a band of lines around what was shown last is remembered: a jump far away
+// starts lexing a little before the target with the lexer's initial state, and a change above
+// the band is not looked for. Colours can then be off until the band is lexed again (inside a
+// very long comment, say), but neither a jump nor a keystroke costs a pass over the whole text.
 #include <map>
 #include <unordered_map>
 
@@ -22,17 +27,21 @@ class LexerCache {
   std::size_t lexed_lines() const { return lexed_lines_; }
 
  private:
-  void sync(const Text& text);
-  void clear();
-  LineLexer::StatePtr lex_from(std::size_t row, LineLexer::StatePtr state, std::size_t target);
-
-  LineLexerPtr lexer_;
-  Text text_;
-  std::map<std::size_t, LineLexer::StatePtr> checkpoints_;  // state at the start of a line
   struct Line {
     Fragments fragments;
     LineLexer::StatePtr start_state;
   };
+
+  void sync(const Text& text);
+  void clear();
+  std::size_t band_start() const;
+  std::size_t band_end() const;
+  void lex_from(std::size_t row, LineLexer::StatePtr state, std::size_t target);
+  void forget_rows_before(std::size_t row);
+
+  LineLexerPtr lexer_;
+  Text text_;
+  std::map<std::size_t, LineLexer::StatePtr> checkpoints_;  // state at the start of a line
   std::unordered_map<std::size_t, Line> lines_;
   std::size_t next_row_ = 0;  // where sequential lexing stopped: the state at its start
   LineLexer::StatePtr next_state_;

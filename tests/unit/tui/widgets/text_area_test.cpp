@@ -206,6 +206,24 @@ TEST(TextArea, LexerRelexesFromTheChangedLineOnlyAndOnlyWhatIsShown) {
   EXPECT_EQ(f.style(0, 9), "class:text-area");
 }
 
+TEST(TextArea, AJumpFarIntoAHugeTextLexesOnlyNearTheTarget) {
+  auto lexer = std::make_shared<HashLexer>();
+  std::u32string text;
+  for (int i = 0; i < 60000; ++i) text += U"l\n";
+  TextAreaOptions o;
+  o.lexer = lexer;
+  auto ta = area(text, o);
+  ta->buffer().set_cursor_position(ta->buffer().text().size());
+  Frame f = draw(*ta, 10, 10);
+  EXPECT_LT(lexer->calls, 2000);
+  const int before = lexer->calls;
+  ta->buffer().insert_text(U"x");
+  f.draw(*ta, ta->window().get());
+  EXPECT_LE(lexer->calls - before, 2);  // the last line again, not the text above it
+  EXPECT_EQ(f.text(8), "l");
+  EXPECT_EQ(f.text(9), "x");
+}
+
 TEST(TextArea, ScrollbarThumbFollowsTheView) {
   std::u32string text;
   for (int i = 0; i < 40; ++i) text += U"x\n";
