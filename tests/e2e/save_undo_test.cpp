@@ -1,0 +1,94 @@
+// Ctrl+S writes the tidied text; Ctrl+Z and Ctrl+Y step through the edits, and a failed write
+// is reported without losing the text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pty_session.h"
+#include "sandbox.h"
+
+namespace e2e {
+namespace {
+
+constexpr TermSize kSize{24, 80};
+constexpr const char* kSave = "\x13";
+constexpr const char* kUndo = "\x1a";
+constexpr const char* kRedo = "\x19";
+constexpr const char* kRight = "\x1b[C";
+constexpr const char* kLeft = "\x1b[D";
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class SaveUndo : public ::testing::Test {
+ protected:
+  void open(const std::string& content, const std::string& first_text) {
+    file_ = sandbox_.write_file("notes.txt", content);
+    session_.emplace(sandbox_.plok({"notes.txt"}), kSize);
+    ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
+  }
+  bool shows(const std::string& text) { return session_->wait_for_text(text); }
+  bool file_becomes(const std::string& content) {
+    return session_->wait_for([&](const VirtualScreen&) { return read_file(file_) == content; });
+  }
+
+  Sandbox sandbox_;
+  std::optional<PtySession> session_;
+  std::filesystem::path file_;
+};
+
+TEST_F(SaveUndo, ControlSWritesTheTidiedFileOutsideGit) {
+  open("one  \ntwo\t\nthree", "three");
+  session_->type("x");
+  ASSERT_TRUE(shows("xone")) << session_->report();
+  session_->type(kSave);
+  ASSERT_TRUE(file_becomes("xone\ntwo\nthree\n")) << session_->report() << read_file(file_);
+  // Saved: Esc now exits without asking.
+  session_->type("\x1b");
+  const auto status = session_->wait_exit();
+  ASSERT_TRUE(status) << session_->report();
+  EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
+}
+
+TEST_F(SaveUndo, RedoSurvivesCursorMovesButNotTyping) {
+  open("base\n", "base");
+  session_->type("ab");
+  ASSERT_TRUE(shows("abbase")) << session_->report();
+  session_->type(kUndo);
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("abbase"); }));
+  session_->type(std::string(kRight) + kLeft + kRedo);
+  ASSERT_TRUE(shows("abbase")) << session_->report();
+  session_->type(kUndo);
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("abbase"); }));
+  session_->type("z");
+  ASSERT_TRUE(shows("azbase")) << session_->report();
+  session_->type(kRedo);
+  session_->type("!");
+  ASSERT_TRUE(shows("az!base")) << session_->report();  // the redo did nothing
+}
+
+TEST_F(SaveUndo, FailedSaveSaysWhyAndKeepsTheText) {
+  open("kept\n", "kept");
+  session_->type("new ");
+  ASSERT_TRUE(shows("new kept")) << session_->report();
+  std::filesystem::remove(file_);
+  std::filesystem::create_directory(file_);  // the path is now a directory: the write must fail
+  session_->type(kSave);
+  ASSERT_TRUE(shows("Error saving file")) << session_->report();
+  EXPECT_TRUE(shows("Is a directory")) << session_->report();
+  session_->type("\r");  // Close
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Error saving file"); }));
+  // Still unsaved: Esc asks.
+  session_->type("\x1b");
+  EXPECT_TRUE(shows("Unsaved changes will get lost if you exit without saving.")) << session_->report();
+}
+
+}  // namespace
+}  // namespace e2e
