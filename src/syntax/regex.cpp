@@ -106,8 +106,11 @@ std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, Regex
     throw RegexError(text + " at offset " + std::to_string(error_offset) + " in /" +
                      std::string(utf8_pattern) + "/");
   }
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter when unavailable
-  return std::shared_ptr<const Regex>(new Regex(code, std::string(utf8_pattern), options, next_id++));
+  // Without JIT support the interpreter serves.
+  const bool jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  auto regex = std::shared_ptr<Regex>(new Regex(code, std::string(utf8_pattern), options, next_id++));
+  regex->jit_ = jit;
+  return regex;
 }
 
 std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexOptions options) {
@@ -126,8 +129,11 @@ std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexO
 bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out) const {
   if (from > subject.size()) return false;
   MatchScratch& s = scratch();
-  const int rc = pcre2_match(as_code(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                             from, PCRE2_NO_UTF_CHECK, s.data, s.context);
+  // The JIT entry point skips the interpreter's argument checks, which add up over many calls.
+  const auto subject_units = reinterpret_cast<PCRE2_SPTR>(subject.data());
+  const int rc = jit_ ? pcre2_jit_match(as_code(code_), subject_units, subject.size(), from, 0, s.data, s.context)
+                      : pcre2_match(as_code(code_), subject_units, subject.size(), from, PCRE2_NO_UTF_CHECK, s.data,
+                                    s.context);
   if (rc < 0) return false;
   const std::uint32_t pairs = rc == 0 ? OVECTOR_PAIRS : static_cast<std::uint32_t>(rc);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(s.data);

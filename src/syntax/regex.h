@@ -80,6 +80,7 @@ class Regex {
   std::string pattern_;
   RegexOptions options_;
   std::uint32_t id_;
+  bool jit_ = false;
   bool anchored_ = false;
   std::size_t min_length_ = 0;
   std::unique_ptr<UnitSet> first_units_;  // null when any unit may begin a match

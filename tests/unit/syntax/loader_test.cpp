@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 #include "syntax/registry.h"
 #include "syntax/spec_language.h"
@@ -55,6 +56,21 @@ TEST(Loader, EveryLanguageHighlightsSampleTextCompletely) {
     LineState state = language->initial_state();
     for (int round = 0; round < 2; ++round)
       for (const std::u32string& line : lines) ASSERT_EQ(sum(language->highlight_line(line, state)), line.size());
+  }
+}
+
+TEST(Loader, EveryLanguageSurvivesRandomPunctuation) {
+  // Seeded, so a failure reproduces: unbalanced openers and closers of every kind in a row.
+  const std::u32string alphabet = U" \t\"'`#/*\\<>{}[]()$@%&|;:=!?-+.,~^_abcXYZ019\u00e9\u65e5";
+  std::mt19937 random(7);
+  std::vector<std::u32string> lines(150);
+  for (std::u32string& line : lines)
+    for (std::size_t n = random() % 90; n > 0; --n) line += alphabet[random() % alphabet.size()];
+  for (const std::string& id : Registry::instance().ids()) {
+    SCOPED_TRACE(id);
+    const auto language = Registry::instance().by_id(id);
+    LineState state = language->initial_state();
+    for (const std::u32string& line : lines) ASSERT_EQ(sum(language->highlight_line(line, state)), line.size());
   }
 }
 
