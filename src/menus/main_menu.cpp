@@ -9,6 +9,8 @@
 #include "handlers/keys.h"
 #include "handlers/keys_save.h"
 #include "key_bindings/key_bindings.h"
+#include "tui/layout/float_container.h"
+#include "tui/widgets/completions_menu.h"
 #include "tui/widgets/menu_container.h"
 
 namespace plok {
@@ -70,13 +72,22 @@ MenuItemPtr help_menu() {
                       });
 }
 
+// The completion popup at the cursor: at most 16 rows, one row of context beyond the selection.
+tui::FloatPtr completion_popup() {
+  auto popup = std::make_shared<tui::Float>();
+  popup->content = std::make_shared<tui::CompletionsMenu>(16, 1);
+  popup->at_cursor = true;
+  return popup;
+}
+
 }  // namespace
 
 std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body) {
   auto blame_item = item(U"[ ] git blame (Ctrl+B)");
   globals.git_blame_menu_item = blame_item;
   std::vector<MenuItemPtr> menus{file_menu(), edit_menu(), menu(U"View", {blame_item}), help_menu()};
-  return std::make_shared<tui::MenuContainer>(std::move(body), std::move(menus), std::vector<tui::FloatPtr>{},
+  std::vector<tui::FloatPtr> floats{completion_popup()};
+  return std::make_shared<tui::MenuContainer>(std::move(body), std::move(menus), std::move(floats),
                                               init_key_bindings());
 }
 

@@ -120,5 +120,23 @@ TEST_F(MainMenu, BlameLabelShowsItsCurrentText) {
   EXPECT_TRUE(screen_shows("[*] git blame (Ctrl+B)"));
 }
 
+TEST_F(MainMenu, CompletionPopupAtTheCursorShowsAtMostSixteenRows) {
+  build("w");
+  text_field->buffer().set_cursor_position(1);
+  std::vector<tui::Completion> completions;
+  for (int i = 0; i < 20; ++i) completions.push_back({tui::to_u32("word" + std::to_string(100 + i)), -1, {}});
+  text_field->buffer().set_completions(std::move(completions));
+  render();
+  int rows = 0;
+  int first = -1;
+  for (int y = 0; y < screen.height(); ++y) {
+    if (row(y).find("word1") == std::string::npos) continue;
+    if (first < 0) first = y;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 16);
+  EXPECT_EQ(first, 2);  // below the cursor's row, which is the row under the menu bar
+}
+
 }  // namespace
 }  // namespace plok
