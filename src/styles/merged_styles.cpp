@@ -4,6 +4,7 @@
 #include "styles/dark_style.h"
 #include "styles/monokai_fixes_style.h"
 #include "styles/monokai_style.h"
+#include "tui/app/default_style.h"
 
 namespace plok {
 
@@ -13,7 +14,8 @@ std::vector<tui::Style> main_screen_style_tables() {
 
 std::vector<tui::Style> print_style_tables() { return {monokai_style(), monokai_fixes_style()}; }
 
-tui::MergedStyle get_main_screen_style() { return tui::MergedStyle(main_screen_style_tables()); }
+// The toolkit's own defaults (selection, completion popup) lie under everything.
+tui::MergedStyle get_main_screen_style() { return tui::merge_with_defaults(main_screen_style_tables()); }
 
 tui::MergedStyle get_print_style() { return tui::MergedStyle(print_style_tables()); }
 

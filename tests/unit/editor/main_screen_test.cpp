@@ -28,6 +28,8 @@ class MainScreenTest : public ::testing::Test {
  protected:
   void TearDown() override {
     globals.text_field.reset();
+    globals.root_container.reset();
+    globals.git_blame_menu_item.reset();
     globals.saved_text = tui::Text();
     globals.read_only = false;
   }
@@ -48,22 +50,24 @@ class MainScreenTest : public ::testing::Test {
 
 TEST_F(MainScreenTest, StatusRowsFrameTheNumberedText) {
   const tui::Screen grid = render("int main() {\n\treturn 0;\n}\n");
-  for (const int y : {0, HEIGHT - 1}) {
+  // Row 0 holds the menu bar.
+  for (const int y : {1, HEIGHT - 1}) {
     for (int x = 0; x < WIDTH; ++x) {
       ASSERT_EQ(grid.at(x, y).style.bg, colour("#444")) << "row " << y << " column " << x;
     }
   }
-  EXPECT_NE(row_text(grid, 1).find("1 int main() {"), std::string::npos) << row_text(grid, 1);
-  EXPECT_NE(row_text(grid, 2).find("2 ─►►►return 0;"), std::string::npos) << row_text(grid, 2);
-  EXPECT_NE(row_text(grid, 3).find("3 }"), std::string::npos) << row_text(grid, 3);
-  EXPECT_EQ(grid.at(0, 2).style.bg, colour("#444"));  // line-number column
-  EXPECT_EQ(grid.at(WIDTH - 1, 1).style.bg, colour("#888"));  // scrollbar thumb: all is shown
+  EXPECT_NE(row_text(grid, 2).find("1 int main() {"), std::string::npos) << row_text(grid, 2);
+  EXPECT_NE(row_text(grid, 3).find("2 ─►►►return 0;"), std::string::npos) << row_text(grid, 3);
+  EXPECT_NE(row_text(grid, 4).find("3 }"), std::string::npos) << row_text(grid, 4);
+  EXPECT_EQ(grid.at(0, 3).style.bg, colour("#444"));  // line-number column
+  EXPECT_EQ(grid.at(WIDTH - 1, 2).style.bg, colour("#888"));  // scrollbar thumb: all is shown
   EXPECT_EQ(grid.at(WIDTH / 2, 5).style.bg, colour("#333"));  // text background
 }
 
 TEST_F(MainScreenTest, TextAreaIsFocusedAndKnownToTheEditorState) {
   render("x");
   EXPECT_EQ(globals.text_field, screen_.text_area);
+  EXPECT_EQ(screen_.layout->root(), globals.root_container);
   EXPECT_TRUE(screen_.layout->has_focus(tui::ContainerPtr(screen_.text_area)));
   EXPECT_EQ(app_.escape_timeout(), std::chrono::milliseconds(50));
   EXPECT_TRUE(app_.mouse_support());
