@@ -6,6 +6,7 @@
 #include "tui/app/application.h"
 #include "tui/term/palette.h"
 #include "tui/term/screen.h"
+#include "tui/widgets/menu_container.h"
 
 namespace plok {
 namespace {
