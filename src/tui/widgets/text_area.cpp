@@ -85,8 +85,7 @@ TextArea::TextArea(TextAreaOptions options)
 const CompleterPtr& TextArea::completer() const { return completion_->completer; }
 
 void TextArea::set_text(std::u32string_view text) {
-  const Text t = Text::from_u32(text);
-  buffer_->set_text(t, t.size());
+  buffer_->set_text(Text::from_u32(text), 0);
 }
 
 void TextArea::start_completion(bool requested_by_user) { completion_->start(*buffer_, requested_by_user); }

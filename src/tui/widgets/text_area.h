@@ -41,7 +41,7 @@ class TextArea : public Wrapper {
   const std::shared_ptr<Buffer>& shared_buffer() const { return buffer_; }
   Document document() const { return buffer_->document(); }
   std::u32string text() const { return buffer_->text().to_u32(); }
-  // Replaces the text, also while read-only; the cursor goes to the end.
+  // Replaces the text, also while read-only; the cursor goes to the start.
   void set_text(std::u32string_view text);
 
   const WindowPtr& window() const { return window_; }

@@ -238,3 +238,48 @@ TEST(TextArea, ScrollbarThumbFollowsTheView) {
 
 }  // namespace
 }  // namespace tui
+
+namespace tui {
+namespace {
+
+// Offers the words "alpha" and "beta" and records how it was asked.
+class WordCompleter : public Completer {
+ public:
+  std::vector<Completion> get_completions(const Document& doc, const CompleteEvent& event) override {
+    calls.push_back(event.completion_requested ? "requested" : "typed");
+    (void)doc;
+    return {{U"alpha", 0, {}}, {U"beta", 0, {}}};
+  }
+  std::vector<std::string> calls;
+};
+
+TEST(TextArea, CompletesWhileTypingOnlyAfterInsertionsOncePerFrame) {
+  auto completer = std::make_shared<WordCompleter>();
+  TextAreaOptions o;
+  o.completer = completer;
+  o.complete_while_typing = true;
+  auto ta = area(U"ab cd", o);
+  ta->buffer().set_cursor_position(2);
+  Frame f = draw(*ta, 20, 3);
+  EXPECT_TRUE(completer->calls.empty());
+
+  ta->buffer().insert_text(U"x");
+  ta->buffer().insert_text(U"y");
+  EXPECT_FALSE(ta->buffer().complete_state());  // not before the next frame
+  f.draw(*ta, ta->window().get());
+  EXPECT_EQ(completer->calls, (std::vector<std::string>{"typed"}));
+  ASSERT_TRUE(ta->buffer().complete_state());
+  EXPECT_EQ(ta->buffer().complete_state()->completions.size(), 2u);
+
+  ta->buffer().delete_before_cursor();
+  ta->buffer().set_cursor_position(0);
+  f.draw(*ta, ta->window().get());
+  EXPECT_EQ(completer->calls.size(), 1u);  // deleting and moving ask nothing
+
+  ta->start_completion(true);
+  EXPECT_EQ(completer->calls.back(), "requested");
+  EXPECT_FALSE(ta->buffer().complete_state()->complete_index);
+}
+
+}  // namespace
+}  // namespace tui
