@@ -79,9 +79,10 @@ MainScreen build_main_screen() {
       screen.text_area,
       bottom_status_bar(),
   });
+  // Dialogs float over the root container, so the body's own float list stays empty.
   screen.body = std::make_shared<tui::FloatContainer>(editor_stack);
-  screen.style = std::make_shared<const tui::MergedStyle>(get_main_screen_style());
   globals.root_container = get_main_menu(screen.body);
+  screen.style = std::make_shared<const tui::MergedStyle>(get_main_screen_style());
   screen.layout = std::make_shared<tui::Layout>(globals.root_container, screen.text_area);
   return screen;
 }
