@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "processors/dot_character.h"
 #include "processors/highlight_matching_special_char_processor.h"
 #include "processors/highlight_todo_comments_processor.h"
 #include "processors/highlight_word_under_cursor_processor.h"
@@ -13,6 +14,9 @@
 namespace plok {
 
 std::vector<tui::ProcessorPtr> main_text_area_processors(tui::ProcessorPtr find_processor) {
+  // Finding the dot asks for the output encoding, which sets the locale: done here, while the
+  // screen is built and no other thread runs yet.
+  get_dot_character();
   std::vector<tui::ProcessorPtr> chain;
   chain.push_back(std::make_shared<const HighlightWordUnderCursorProcessor>());
   if (find_processor) chain.push_back(std::move(find_processor));
