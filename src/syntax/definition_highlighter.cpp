@@ -1,4 +1,4 @@
-#include "syntax/spec_highlighter.h"
+#include "syntax/definition_highlighter.h"
 
 #include <algorithm>
 
@@ -338,7 +338,7 @@ class LineRun {
 
 }  // namespace
 
-LineState initial_spec_state(const ContextGraph& graph) {
+LineState initial_definition_state(const ContextGraph& graph) {
   auto root = std::make_shared<Frame>();
   root->context = &graph.main();
   root->type = graph.main().type();
@@ -348,11 +348,11 @@ LineState initial_spec_state(const ContextGraph& graph) {
   return state;
 }
 
-std::vector<Token> highlight_spec_line(const ContextGraph& graph, std::u32string_view line, LineState& state) {
+std::vector<Token> highlight_definition_line(const ContextGraph& graph, std::u32string_view line, LineState& state) {
   // A state from no language or from another one starts over.
   const Frame* root = LineStateAccess::top(state).get();
   while (root && root->parent) root = root->parent.get();
-  if (!root || root->context != &graph.main()) state = initial_spec_state(graph);
+  if (!root || root->context != &graph.main()) state = initial_definition_state(graph);
   Scratch& s = scratch();
   if (!valid_utf32(line)) {
     s.clean_line = sanitized_utf32(line);

@@ -9,8 +9,8 @@
 
 namespace syntax {
 
-LineState initial_spec_state(const ContextGraph& graph);
+LineState initial_definition_state(const ContextGraph& graph);
 
-std::vector<Token> highlight_spec_line(const ContextGraph& graph, std::u32string_view line, LineState& state);
+std::vector<Token> highlight_definition_line(const ContextGraph& graph, std::u32string_view line, LineState& state);
 
 }  // namespace syntax

@@ -8,10 +8,10 @@
 
 namespace syntax {
 
-class SpecLanguage final : public Language {
+class DefinitionLanguage final : public Language {
  public:
   // Throws std::runtime_error when the language or its main context is missing.
-  SpecLanguage(const DefinitionStore& store, std::string_view id);
+  DefinitionLanguage(const DefinitionStore& store, std::string_view id);
 
   const std::string& id() const override { return id_; }
   const std::string& name() const override { return name_; }

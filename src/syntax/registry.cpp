@@ -11,7 +11,7 @@
 #include "syntax/content_guess.h"
 #include "syntax/embedded_langs.h"
 #include "syntax/lang_definition.h"
-#include "syntax/spec_language.h"
+#include "syntax/definition_language.h"
 
 namespace syntax {
 namespace {
@@ -80,7 +80,7 @@ std::shared_ptr<const Language> Registry::by_id(std::string_view id) const {
   if (!l || !offered(*l)) return nullptr;
   const std::lock_guard lock(mutex_);
   if (const auto it = languages_.find(id); it != languages_.end()) return it->second;
-  auto language = std::make_shared<const SpecLanguage>(store_, id);
+  auto language = std::make_shared<const DefinitionLanguage>(store_, id);
   return languages_.emplace(std::string(id), std::move(language)).first->second;
 }
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "syntax/registry.h"
-#include "syntax/spec_language.h"
+#include "syntax/definition_language.h"
 #include "syntax/utf.h"
 
 namespace syntax {
@@ -25,10 +25,10 @@ TEST(Concurrency, FreshLanguageHighlightedFromTwoThreadsAgreesWithOneThread) {
       utf8_to_utf32("<style>p { color: #fff; }</style>"),
   };
   const DefinitionStore& store = Registry::instance().definitions();
-  const SpecLanguage reference(store, "php");
+  const DefinitionLanguage reference(store, "php");
   const auto expected = highlight_all(reference, lines);
 
-  const SpecLanguage shared(store, "php");
+  const DefinitionLanguage shared(store, "php");
   std::vector<std::vector<Token>> first;
   std::vector<std::vector<Token>> second;
   std::thread a([&] { first = highlight_all(shared, lines); });

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "syntax/registry.h"
-#include "syntax/spec_language.h"
+#include "syntax/definition_language.h"
 #include "syntax/utf.h"
 
 namespace syntax {
@@ -40,7 +40,7 @@ TEST(Loader, EveryLanguageBuildsWithoutProblems) {
   ASSERT_GT(ids.size(), 140u);
   for (const std::string& id : ids) {
     SCOPED_TRACE(id);
-    const auto language = std::dynamic_pointer_cast<const SpecLanguage>(Registry::instance().by_id(id));
+    const auto language = std::dynamic_pointer_cast<const DefinitionLanguage>(Registry::instance().by_id(id));
     ASSERT_TRUE(language);
     EXPECT_EQ(language->build_everything(), std::vector<std::string>{});
   }
