@@ -15,6 +15,7 @@ class ConditionalContainer : public Container {
   Dimension preferred_height(int width, int max_available) override;
   void write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) override;
   std::vector<ContainerPtr> children() const override;
+  std::vector<ContainerPtr> all_children() const override { return {content_}; }
 
   bool visible() const { return !filter_ || filter_(); }
   const ContainerPtr& content() const { return content_; }

@@ -25,6 +25,8 @@ class Container {
 
   // The elements inside, as far as they are currently shown (focus walks only these).
   virtual std::vector<ContainerPtr> children() const { return {}; }
+  // All elements inside, hidden ones too (the focus may rest in a hidden element).
+  virtual std::vector<ContainerPtr> all_children() const { return children(); }
   // A modal element keeps the focus and the key look-up inside itself.
   virtual bool is_modal() const { return false; }
 

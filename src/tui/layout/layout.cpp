@@ -8,7 +8,7 @@ namespace {
 bool find_path(const ContainerPtr& node, const Container* target, std::vector<ContainerPtr>& path) {
   path.push_back(node);
   if (node.get() == target) return true;
-  for (const auto& child : node->children()) {
+  for (const auto& child : node->all_children()) {
     if (child && find_path(child, target, path)) return true;
   }
   path.pop_back();

@@ -36,7 +36,8 @@ class Layout {
   // Focusable windows in tree order, only those currently shown.
   std::vector<WindowPtr> focusable_windows() const;
   std::vector<WindowPtr> focusable_windows(const ContainerPtr& under) const;
-  // Containers from the root down to the focused window (inclusive); empty when it is not shown.
+  // Containers from the root down to the focused window (inclusive), hidden ones included;
+  // empty when it is not in the tree.
   std::vector<ContainerPtr> focus_path() const;
   // The innermost modal container around the focus, if any.
   ContainerPtr modal_container() const;

@@ -127,6 +127,16 @@ TEST(KeyLookup, InnerTablesWinNamedKeysBeatCatchAllModalCutsOff) {
     }
     EXPECT_EQ(hit, c.expected) << key_name(c.key);
   }
+
+  // A focused element that has just been hidden still answers with the tables around it.
+  Layout layout(t.root, t.c);
+  t.show_c = false;
+  EXPECT_TRUE(layout.has_focus(ContainerPtr(t.root)));
+  const Binding* b = find_binding(active_key_tables(layout, app), Key(U'x'));
+  ASSERT_NE(b, nullptr);
+  KeyPressEvent event(KeyPress{Key(U'x'), "x", std::nullopt}, application);
+  b->handler(event);
+  EXPECT_EQ(hit, "root-x");
 }
 
 }  // namespace
