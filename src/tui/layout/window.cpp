@@ -90,8 +90,14 @@ std::vector<Window::Row> Window::rows_of(std::size_t line_index, int width) {
       ++i;
     }
     row.end = i;
+    const bool full = used >= room;
     rows.push_back(std::move(row));
     ++wrap;
+    // A cursor after the last character of a full row shows at the start of the next one.
+    if (i == widths.size() && full && content_.cursor && static_cast<std::size_t>(content_.cursor->y) == line_index &&
+        static_cast<std::size_t>(content_.cursor->x) >= widths.size()) {
+      rows.push_back({line_index, wrap, i, i, prefix(wrap)});
+    }
   } while (i < widths.size());
   return rows;
 }

@@ -108,6 +108,13 @@ TEST(TextArea, WideCharactersTakeTwoColumnsAndWrapWhole) {
   EXPECT_EQ(f.text(1), "語x");
   EXPECT_EQ(f.text(2), "ab");
   EXPECT_EQ(f.screen.at(1, 0).width, 0);
+
+  // After the last character of a full row the cursor shows at the start of the next row.
+  auto full = area(U"abcde");
+  full->buffer().set_cursor_position(5);
+  Frame g = draw(*full, 5, 3);
+  EXPECT_EQ(g.text(0), "abcde");
+  EXPECT_EQ(g.screen.cursor, (Point{0, 1}));
 }
 
 TEST(TextArea, ScrollingKeepsTheCursorVisible) {
