@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "../clipboards/clipboard_environment.h"
+#include "clipboards/wrapper_clipboard.h"
 #include "globals.h"
 #include "handlers/keys.h"
 #include "tui/app/application.h"
@@ -21,9 +23,10 @@ std::shared_ptr<tui::TextArea> field(std::u32string text) {
   return std::make_shared<tui::TextArea>(tui::TextAreaOptions{.text = std::move(text), .multiline = false});
 }
 
-class RealScreen : public ::testing::Test {
- protected:
-  RealScreen() {
+// The screen's elements, registered in the editor state while the object lives.
+class ToolkitScreen {
+ public:
+  ToolkitScreen() {
     text_area = std::make_shared<tui::TextArea>(tui::TextAreaOptions{.text = U"main"});
     find_field = field(U"find");
     find_button = std::make_shared<tui::Button>(U"Down");
@@ -39,7 +42,7 @@ class RealScreen : public ::testing::Test {
     globals.replace_toolbar = replace_toolbar;
     globals.root_container = menu;
   }
-  ~RealScreen() override {
+  ~ToolkitScreen() {
     globals.text_field = nullptr;
     globals.find_toolbar = nullptr;
     globals.replace_toolbar = nullptr;
@@ -52,6 +55,8 @@ class RealScreen : public ::testing::Test {
   std::shared_ptr<tui::Button> find_button;
   std::unique_ptr<tui::Application> app;
 };
+
+class RealScreen : public ::testing::Test, public ToolkitScreen {};
 
 TEST_F(RealScreen, FocusTestsFollowTheLayoutsFocus) {
   EXPECT_TRUE(focus::is_text_field_focused());
@@ -108,6 +113,21 @@ TEST_F(RealScreen, CopyAndPasteGoThroughTheApplicationsClipboard) {
   handle_select_all();
   handle_paste();
   EXPECT_EQ(replace_field->text(), U"main\n");
+}
+
+class RealScreenWithoutX : public testing::ClipboardEnvironment {
+ protected:
+  ToolkitScreen screen;
+};
+
+TEST_F(RealScreenWithoutX, CutAndPasteTravelThroughTheClipboardFile) {
+  screen.app->set_clipboard(std::make_shared<WrapperClipboard>());
+  handle_cut();
+  EXPECT_EQ(screen.text_area->text(), U"");
+  EXPECT_EQ(read(clipboard_file()), "bWFpbg==");  // "main", the last line has no line break
+  handle_paste();
+  handle_paste();
+  EXPECT_EQ(screen.text_area->text(), U"mainmain");
 }
 
 }  // namespace
