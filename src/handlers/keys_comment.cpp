@@ -48,10 +48,6 @@ void move_cursor_to_column(std::size_t row, std::size_t column) {
   text_area().set_cursor_position(text_area().document().translate_row_col_to_index(row, column));
 }
 
-void move_cursor_right(std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) move_cursor(Direction::Right);
-}
-
 void remove_suffix(const CommentMarkers& markers) {
   const tui::Index kept = text_area().cursor_position();
   move_cursor_to_end_of_line();
@@ -59,7 +55,8 @@ void remove_suffix(const CommentMarkers& markers) {
   std::size_t count = markers.suffix.size();
   if (line.size() > count && line[line.size() - count - 1] == U' ') ++count;
   remove_text_before_cursor(std::min(count, line.size()));
-  text_area().set_cursor_position(kept);
+  // A cursor that stood in the removed suffix goes to the line's new end, not into the next line.
+  text_area().set_cursor_position(std::min(kept, text_area().cursor_position()));
 }
 
 void add_suffix(const CommentMarkers& markers) {
@@ -80,7 +77,7 @@ void toggle_line(const CommentMarkers& markers, std::size_t indent, Mode mode) {
     const std::size_t after_prefix = indent + markers.prefix.size();
     const std::size_t removed = markers.prefix.size() + (after_prefix < line.size() && line[after_prefix] == U' ');
     remove_text_after_cursor(removed);
-    if (column > indent + removed) move_cursor_right(column - indent - removed);
+    if (column > indent + removed) text_area().set_cursor_position(text_area().cursor_position() + column - indent - removed);
     if (!markers.suffix.empty()) remove_suffix(markers);
   } else {
     type_text(markers.prefix + U" ");

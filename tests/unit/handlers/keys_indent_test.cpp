@@ -117,7 +117,7 @@ TEST_F(HandleComment, TogglesTheCursorLineAndStepsToTheNextLine) {
                          {"|", "// |"},
                      });
   check("a.php", {{"x|", "// |x"}});
-  check("page.html", {{"a|b", "<!-- |ab -->"}, {"<!-- |ab -->", "|ab"}});
+  check("page.html", {{"a|b", "<!-- |ab -->"}, {"<!-- |ab -->", "|ab"}, {"<!-- ab -->|\nx\ny", "ab\n|x\ny"}});
   check("s.css", {{"a|", "/* |a */"}, {"/* a */|", "a|"}});
 }
 
