@@ -84,9 +84,19 @@ void Shadow::write_to_screen(RenderContext& ctx, const Rect& rect, const std::st
     return;
   }
   body_->write_to_screen(ctx, {rect.x, rect.y, rect.width - 1, rect.height - 1}, parent_style);
+  // The shadow darkens what lies beneath it: the characters stay, the background changes.
   const CellStyle shadow = ctx.resolve(join_styles(parent_style, "class:shadow"));
-  ctx.screen.fill(rect.x + 1, rect.y + rect.height - 1, rect.width - 1, 1, shadow);
-  ctx.screen.fill(rect.x + rect.width - 1, rect.y + 1, 1, rect.height - 1, shadow);
+  const auto darken = [&](int x, int y, int w, int h) {
+    for (int row = std::max(y, 0); row < std::min(y + h, ctx.screen.height()); ++row) {
+      for (int col = std::max(x, 0); col < std::min(x + w, ctx.screen.width()); ++col) {
+        Cell& cell = ctx.screen.at(col, row);
+        cell.style.bg = shadow.bg;
+        cell.style.reverse = false;
+      }
+    }
+  };
+  darken(rect.x + 1, rect.y + rect.height - 1, rect.width - 1, 1);
+  darken(rect.x + rect.width - 1, rect.y + 1, 1, rect.height - 1);
 }
 
 }  // namespace tui
