@@ -93,12 +93,14 @@ void quit_from_prompt(int) {
   ::_exit(0);
 }
 
-// Waits for Enter; Ctrl+C or the end of input quits with status 0.
-void wait_for_enter() {
+// Shows the prompt and waits for Enter; Ctrl+C or the end of input quits with status 0. The
+// handler is in place before the prompt appears, so a Ctrl+C pressed at once also quits with 0.
+void ask_for_enter(const std::string& prompt) {
   struct sigaction quit {};
   quit.sa_handler = quit_from_prompt;
   sigemptyset(&quit.sa_mask);
   ::sigaction(SIGINT, &quit, &saved_interrupt_action);
+  std::cout << prompt << std::flush;
   std::string line;
   const bool got_line = static_cast<bool>(std::getline(std::cin, line));
   ::sigaction(SIGINT, &saved_interrupt_action, nullptr);
@@ -116,8 +118,7 @@ void check_for_file(bool ignore_readonly) {
     case FileCheckVerdict::Refused:
       exit_with(result.message);
     case FileCheckVerdict::AskReadOnly:
-      std::cout << result.message.text << READ_ONLY_PROMPT << std::flush;
-      wait_for_enter();
+      ask_for_enter(result.message.text + READ_ONLY_PROMPT);
       globals.read_only = true;
       return;
   }
