@@ -32,7 +32,7 @@ Dialog::Dialog(DialogOptions options) : options_(std::move(options)) {
   std::vector<ContainerPtr> stack{std::make_shared<Box>(options_.body, 1, 1, 1, 0)};
   if (!options_.buttons.empty()) stack.push_back(std::make_shared<Box>(button_row(options_.buttons), 0, 0, 1, 1));
   frame_ = std::make_shared<Frame>(std::make_shared<HSplit>(std::move(stack)), options_.title, "class:dialog.body");
-  set_inner(std::make_shared<Box>(std::make_shared<Shadow>(frame_), 0, 0, 0, 0, "class:dialog"));
+  set_inner(std::make_shared<Styled>(std::make_shared<Shadow>(frame_), "class:dialog"));
 }
 
 Dimension Dialog::preferred_width(int max_available) {

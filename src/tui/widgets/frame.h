@@ -40,6 +40,18 @@ class Box : public Container {
   std::string style_;
 };
 
+// Adds a style for everything inside, without drawing anything itself.
+class Styled : public Wrapper {
+ public:
+  Styled(ContainerPtr body, std::string style) : Wrapper(std::move(body)), style_(std::move(style)) {}
+  void write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) override {
+    Wrapper::write_to_screen(ctx, rect, join_styles(parent_style, style_));
+  }
+
+ private:
+  std::string style_;
+};
+
 // A shadow one cell to the right and below the element ("class:shadow").
 class Shadow : public Container {
  public:
