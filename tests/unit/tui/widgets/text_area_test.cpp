@@ -231,6 +231,22 @@ TEST(TextArea, AJumpFarIntoAHugeTextLexesOnlyNearTheTarget) {
   EXPECT_EQ(f.text(9), "x");
 }
 
+TEST(TextArea, WheelScrollsTheViewAndPullsTheCursorAlong) {
+  std::u32string text;
+  for (int i = 0; i < 50; ++i) text += to_u32(std::to_string(i)) + U"\n";
+  auto ta = area(text);
+  ta->buffer().set_cursor_position(0);
+  Frame f = draw(*ta, 10, 5);
+  for (int i = 0; i < 3; ++i) (*f.handlers.at(1, 1))(MouseEvent{MouseEventType::ScrollDown, MouseButton::None, 1, 1});
+  f.draw(*ta, ta->window().get());
+  EXPECT_EQ(f.text(0), "9");  // three lines per step
+  EXPECT_EQ(ta->document().cursor_position_row(), 9u);
+  (*f.handlers.at(1, 1))(MouseEvent{MouseEventType::ScrollUp, MouseButton::None, 1, 1});
+  f.draw(*ta, ta->window().get());
+  EXPECT_EQ(f.text(0), "6");
+  EXPECT_EQ(ta->document().cursor_position_row(), 9u);  // still in view: stays
+}
+
 TEST(TextArea, ScrollbarThumbFollowsTheView) {
   std::u32string text;
   for (int i = 0; i < 40; ++i) text += U"x\n";
