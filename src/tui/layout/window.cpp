@@ -184,61 +184,85 @@ void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::st
   for (const auto& m : options_.left_margins) left_widths.push_back(std::max(0, m->width(doc)));
   for (const auto& m : options_.right_margins) right_widths.push_back(std::max(0, m->width(doc)));
   const int width = std::max(0, rect.width - sum(left_widths) - sum(right_widths));
-  const int height = rect.height;
-  content_rect_ = {rect.x + sum(left_widths), rect.y, width, height};
+  content_rect_ = {rect.x + sum(left_widths), rect.y, width, rect.height};
 
+  create_content();
+  keep_cursor_in_view();
+  draw_rows(ctx, style);
+  draw_margins(ctx, options_.left_margins, left_widths, rect.x, rect, style);
+  draw_margins(ctx, options_.right_margins, right_widths, content_rect_.x + width, rect, style);
+  if (ctx.focused_window == this) place_cursor(ctx);
+
+  std::weak_ptr<Window> self = weak_from_this();
+  ctx.mouse_handlers.set(content_rect_, [self](const MouseEvent& e) {
+    const auto window = self.lock();
+    return window ? window->handle_mouse(e) : false;
+  });
+}
+
+void Window::create_content() {
+  const int width = content_rect_.width;
+  const int height = content_rect_.height;
   content_ = control_->create_content(width, height);
+  // After the wheel moved the view away from the cursor, the cursor follows the view.
   if (scrolled_by_user_ && content_.cursor && content_.line_count > 0) {
     const std::size_t first = vertical_scroll_;
     const std::size_t last = std::min(content_.line_count - 1, first + std::max(height, 1) - 1);
-    if (static_cast<std::size_t>(content_.cursor->y) < first || static_cast<std::size_t>(content_.cursor->y) > last) {
+    const auto row = static_cast<std::size_t>(content_.cursor->y);
+    if (row < first || row > last) {
       control_->move_cursor_into_view(first, last);
       lines_.clear();
       content_ = control_->create_content(width, height);
     }
   }
   scrolled_by_user_ = false;
+}
 
+void Window::keep_cursor_in_view() {
+  const int width = content_rect_.width;
+  const int height = content_rect_.height;
   if (content_.line_count == 0) {
     vertical_scroll_ = 0;
   } else if (vertical_scroll_ >= content_.line_count) {
     vertical_scroll_ = content_.line_count - 1;
     vertical_scroll_row_ = 0;
   }
-  if (content_.cursor && width > 0 && height > 0) {
-    scroll_to_cursor(*content_.cursor, width, height);
-    if (!options_.wrap_lines) {
-      // Keep the cursor column in view.
-      const Fragments& l = line(static_cast<std::size_t>(content_.cursor->y));
-      int cursor_cell = 0;
-      std::size_t n = 0;
-      for (const auto& f : l) {
-        for (const char32_t c : f.text) {
-          if (n++ >= static_cast<std::size_t>(content_.cursor->x)) break;
-          cursor_cell += char_width(c);
-        }
-      }
-      const int room = std::max(1, width - (options_.get_line_prefix ? fragments_width(options_.get_line_prefix(content_.cursor->y, 0)) : 0));
-      if (cursor_cell < horizontal_scroll_) horizontal_scroll_ = cursor_cell;
-      if (cursor_cell >= horizontal_scroll_ + room) horizontal_scroll_ = cursor_cell - room + 1;
-    }
-  } else {
+  if (!content_.cursor || width <= 0 || height <= 0) {
     horizontal_scroll_ = 0;
+    return;
   }
+  scroll_to_cursor(*content_.cursor, width, height);
+  if (options_.wrap_lines) return;
+  // Without wrapping, keep the cursor's column in view.
+  int cursor_cell = 0;
+  std::size_t n = 0;
+  for (const auto& f : line(static_cast<std::size_t>(content_.cursor->y))) {
+    for (const char32_t c : f.text) {
+      if (n++ >= static_cast<std::size_t>(content_.cursor->x)) break;
+      cursor_cell += char_width(c);
+    }
+  }
+  const int prefix = options_.get_line_prefix ? fragments_width(options_.get_line_prefix(content_.cursor->y, 0)) : 0;
+  const int room = std::max(1, width - prefix);
+  if (cursor_cell < horizontal_scroll_) horizontal_scroll_ = cursor_cell;
+  if (cursor_cell >= horizontal_scroll_ + room) horizontal_scroll_ = cursor_cell - room + 1;
+}
 
-  // Rows from the top line down until the window is full.
+void Window::draw_rows(RenderContext& ctx, const std::string& style) {
+  const int width = content_rect_.width;
+  const int bottom = content_rect_.y + content_rect_.height;
   render_info_ = {};
   render_info_.content_height = content_.line_count;
-  render_info_.window_height = height;
+  render_info_.window_height = content_rect_.height;
   render_info_.window_width = width;
   render_info_.vertical_scroll = vertical_scroll_;
   if (content_.cursor) render_info_.cursor_line = static_cast<std::size_t>(content_.cursor->y);
-  int y = rect.y;
+  int y = content_rect_.y;
   bool first_line = true;
-  for (std::size_t l = vertical_scroll_; l < content_.line_count && y < rect.y + height && width > 0; ++l) {
+  for (std::size_t l = vertical_scroll_; l < content_.line_count && y < bottom && width > 0; ++l) {
     const auto rows = rows_of(l, width);
     for (std::size_t r = first_line ? std::min<std::size_t>(vertical_scroll_row_, rows.size() - 1) : 0;
-         r < rows.size() && y < rect.y + height; ++r) {
+         r < rows.size() && y < bottom; ++r) {
       DrawnRow drawn;
       drawn.last_of_line = r + 1 == rows.size();
       draw_row(ctx, rows[r], content_rect_.x, y, width, style, drawn);
@@ -248,35 +272,26 @@ void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::st
     }
     first_line = false;
   }
+}
 
-  draw_margins(ctx, options_.left_margins, left_widths, rect.x, rect, style);
-  draw_margins(ctx, options_.right_margins, right_widths, content_rect_.x + width, rect, style);
-
-  const bool focused = ctx.focused_window == this;
-  if (focused && content_.cursor) {
-    for (const auto& row : drawn_rows_) {
-      const auto cx = static_cast<std::size_t>(content_.cursor->x);
-      if (row.line != static_cast<std::size_t>(content_.cursor->y)) continue;
-      if (cx < row.start || (cx >= row.end && !row.last_of_line)) continue;
-      int x = row.content_x;
-      if (cx < row.end) {
-        x = row.char_x[cx - row.start];
-      } else if (!row.char_x.empty()) {
-        x = row.char_x.back() < 0 ? -1 : row.char_x.back() + row.char_w.back();
-      }
-      if (x < 0) break;
-      x = std::min(x, content_rect_.x + width - 1);
-      ctx.cursor = Point{x, row.y};
-      if (content_.show_cursor && !options_.always_hide_cursor) ctx.screen.cursor = Point{x, row.y};
-      break;
+void Window::place_cursor(RenderContext& ctx) const {
+  if (!content_.cursor) return;
+  const auto cx = static_cast<std::size_t>(content_.cursor->x);
+  for (const auto& row : drawn_rows_) {
+    if (row.line != static_cast<std::size_t>(content_.cursor->y)) continue;
+    if (cx < row.start || (cx >= row.end && !row.last_of_line)) continue;
+    int x = row.content_x;
+    if (cx < row.end) {
+      x = row.char_x[cx - row.start];
+    } else if (!row.char_x.empty()) {
+      x = row.char_x.back() < 0 ? -1 : row.char_x.back() + row.char_w.back();
     }
+    if (x < 0) return;  // scrolled out sideways
+    x = std::min(x, content_rect_.x + content_rect_.width - 1);
+    ctx.cursor = Point{x, row.y};
+    if (content_.show_cursor && !options_.always_hide_cursor) ctx.screen.cursor = Point{x, row.y};
+    return;
   }
-
-  std::weak_ptr<Window> self = weak_from_this();
-  ctx.mouse_handlers.set(content_rect_, [self](const MouseEvent& e) {
-    const auto window = self.lock();
-    return window ? window->handle_mouse(e) : false;
-  });
 }
 
 void Window::draw_row(RenderContext& ctx, const Row& row, int x, int y, int width, const std::string& style,

@@ -72,6 +72,10 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
     std::vector<int> frag;    // index of each character's fragment in the line
   };
 
+  void create_content();
+  void keep_cursor_in_view();
+  void draw_rows(RenderContext& ctx, const std::string& style);
+  void place_cursor(RenderContext& ctx) const;
   const Fragments& line(std::size_t i);
   std::vector<Row> rows_of(std::size_t line, int width);
   std::size_t cursor_row_in_line(const std::vector<Row>& rows, std::size_t cursor_x) const;
