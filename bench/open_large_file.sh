@@ -62,20 +62,34 @@ else
   echo "vim not installed: no comparison"
 fi
 
-summary() {  # name, lines: median first-screen time
+summary() {  # plok's lines, vim's lines: medians, peak memory and the two targets
   python3 - "$1" "$2" "$bytes" <<'PY'
 import re, statistics, sys
-name, text, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
-times = [float(t) for t in re.findall(r"first_screen_s=([0-9.]+)", text)]
-rss = [int(k) for k in re.findall(r"peak_rss_settled_kib=([0-9]+)", text)]
-line = f"{name}: first screen median {statistics.median(times):.3f} s" if times else f"{name}: first screen not seen"
-if rss:
-    peak = max(rss) * 1024
-    line += f", peak RSS {peak / 2**20:.1f} MiB = {peak / size:.2f} x file size"
-print(line)
+plok_text, vim_text, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+def median_time(text):
+    times = [float(t) for t in re.findall(r"first_screen_s=([0-9.]+)", text)]
+    return statistics.median(times) if times else None
+
+def peak_bytes(text):
+    rss = [int(k) for k in re.findall(r"peak_rss_settled_kib=([0-9]+)", text)]
+    return max(rss) * 1024 if rss else None
+
+for name, text in (("plok", plok_text), ("vim -u NONE", vim_text)):
+    if not text:
+        continue
+    seconds, peak = median_time(text), peak_bytes(text)
+    line = f"{name}: first screen median " + (f"{seconds:.3f} s" if seconds is not None else "not seen")
+    if peak is not None:
+        line += f", peak RSS {peak / 2**20:.1f} MiB = {peak / size:.2f} x file size"
+    print(line)
+plok_time, vim_time, plok_peak = median_time(plok_text), median_time(vim_text), peak_bytes(plok_text)
+if plok_time is not None and vim_time is not None:
+    print(f"target first screen <= vim's: {'met' if plok_time <= vim_time else 'NOT met'}")
+if plok_peak is not None:
+    print(f"target peak memory < 2 x file size: {'met' if plok_peak < 2 * size else 'NOT met'}")
 PY
 }
 echo "---"
-summary plok "$plok_lines"
-[ -n "$vim_lines" ] && summary "vim -u NONE" "$vim_lines"
+summary "$plok_lines" "$vim_lines"
 exit 0
