@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "tui/layout/fragment_utils.h"
 
@@ -42,14 +43,16 @@ Dimension Window::preferred_height(int width, int max_available) {
     for (const auto& m : options_.left_margins) content_width -= m->width(doc);
     for (const auto& m : options_.right_margins) content_width -= m->width(doc);
     content_width = std::max(content_width, 1);
-    lines_.clear();
-    content_ = control_->create_content(content_width, max_available);
+    // Measure with fresh content, leaving what the last frame drew (for the mouse) in place.
+    auto drawn_content = std::exchange(content_, control_->create_content(content_width, max_available));
+    auto drawn_lines = std::exchange(lines_, {});
     int rows = 0;
     for (std::size_t l = 0; l < content_.line_count && rows < max_available; ++l) {
       rows += static_cast<int>(rows_of(l, content_width).size());
     }
     wanted = rows;
-    lines_.clear();
+    content_ = std::move(drawn_content);
+    lines_ = std::move(drawn_lines);
   }
   Dimension d;
   d.preferred = wanted ? std::min(*wanted, max_available) : 0;
