@@ -124,6 +124,36 @@ TEST_F(EditorScreen, ResizeRedrawsForTheNewSize) {
   }
 }
 
+struct DecodingCase {
+  std::string name;
+  std::string bytes;
+  std::vector<std::string> lines;  // as shown, in consecutive rows, then nothing more
+};
+void PrintTo(const DecodingCase& c, std::ostream* out) { *out << c.name; }
+
+class FileDecoding : public EditorScreen, public ::testing::WithParamInterface<DecodingCase> {};
+
+TEST_P(FileDecoding, ShowsTheDecodedLines) {
+  const DecodingCase& c = GetParam();
+  open("file.txt", c.bytes, c.lines.front());
+  const int first = row_of(c.lines.front());
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    const std::string row = screen().text_at(first + static_cast<int>(i));
+    const std::string number = std::to_string(i + 1);
+    EXPECT_TRUE(row.find(c.lines[i]) != std::string::npos && shows_number(row, number)) << screen().dump();
+  }
+  const std::string after = std::to_string(c.lines.size() + 1);
+  EXPECT_FALSE(shows_number(screen().text_at(first + static_cast<int>(c.lines.size())), after)) << screen().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEndsAndEncodings, FileDecoding,
+    ::testing::Values(DecodingCase{"CrLf", "one\r\ntwo\r\n", {"one", "two", ""}},
+                      DecodingCase{"LoneCr", "one\rtwo", {"one", "two"}},
+                      DecodingCase{"Latin1", "caf\xe9 cr\xe8me\n", {"café crème", ""}},
+                      DecodingCase{"Utf8", "caf\xc3\xa9", {"café"}}),
+    [](const ::testing::TestParamInfo<DecodingCase>& info) { return info.param.name; });
+
 TEST_F(EditorScreen, NewFileStartsEmptyAndIsNotCreatedBeforeASave) {
   session_.emplace(sandbox_.plok({"new.txt"}), kSize);
   // One empty line: its number and nothing else.
