@@ -73,17 +73,19 @@ std::optional<tui::Text> read_as_utf8(const FileDescriptor& file, const std::str
   return builder.build();
 }
 
-void append_latin1_as_utf8(std::string_view block, std::string& out) {
-  out.clear();
+void latin1_to_utf8(std::string_view block, std::string& out) {
+  out.resize(2 * block.size());
+  char* next = out.data();
   for (const char c : block) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
-      out.push_back(c);
+      *next++ = c;
     } else {
-      out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+      *next++ = static_cast<char>(0xC0 | (byte >> 6));
+      *next++ = static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 tui::Text read_as_latin1(const FileDescriptor& file, const std::string& path) {
@@ -91,7 +93,7 @@ tui::Text read_as_latin1(const FileDescriptor& file, const std::string& path) {
   LineEndNormalizer line_ends;
   std::string utf8;
   for_each_block(file, path, [&](std::string_view block) {
-    append_latin1_as_utf8(block, utf8);
+    latin1_to_utf8(block, utf8);
     builder.append(line_ends.normalize(utf8));
     return true;
   });
