@@ -100,8 +100,11 @@ void configure_application(tui::Application& app, const MainScreen& screen) {
 
 int run_main_screen() {
   const MainScreen screen = build_main_screen();
+  // The hidden extras' file names swap in their own layout and style at this point; the
+  // editor's screen is built all the same.
   tui::Application app;
   configure_application(app, screen);
+  // The background refresh thread starts here, once the layout and the application exist.
   app.run();
   return 0;
 }
