@@ -16,8 +16,10 @@ Dimension grow(Dimension d, int by) {
 
 }  // namespace
 
-Frame::Frame(ContainerPtr body, std::u32string title, std::string style)
-    : body_(std::move(body)), title_(std::move(title)), style_(std::move(style)) {}
+Frame::Frame(ContainerPtr body, std::u32string title, std::string style, std::shared_ptr<KeyBindings> key_bindings)
+    : body_(std::move(body)), title_(std::move(title)), style_(std::move(style)) {
+  if (key_bindings) set_key_bindings(std::move(key_bindings));
+}
 
 Dimension Frame::preferred_width(int max_available) {
   Dimension d = grow(body_->preferred_width(max_available - 2), 2);

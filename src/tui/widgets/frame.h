@@ -6,7 +6,8 @@ namespace tui {
 
 class Frame : public Container {
  public:
-  explicit Frame(ContainerPtr body, std::u32string title = {}, std::string style = {});
+  explicit Frame(ContainerPtr body, std::u32string title = {}, std::string style = {},
+                 std::shared_ptr<KeyBindings> key_bindings = nullptr);
 
   Dimension preferred_width(int max_available) override;
   Dimension preferred_height(int width, int max_available) override;
