@@ -9,6 +9,9 @@ namespace tui {
 
 class Button : public Wrapper {
  public:
+  // Its parts call back into it: neither copied nor moved.
+  Button(const Button&) = delete;
+  Button& operator=(const Button&) = delete;
   explicit Button(std::u32string text, std::function<void()> handler = {}, int width = 12);
 
   const std::u32string& text() const { return text_; }

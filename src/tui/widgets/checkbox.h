@@ -9,6 +9,9 @@ namespace tui {
 
 class Checkbox : public Wrapper {
  public:
+  // Its parts call back into it: neither copied nor moved.
+  Checkbox(const Checkbox&) = delete;
+  Checkbox& operator=(const Checkbox&) = delete;
   explicit Checkbox(std::u32string text, bool checked = false, std::function<void(bool)> on_change = {});
 
   bool checked() const { return checked_; }

@@ -17,6 +17,9 @@ struct LabelOptions {
 
 class Label : public Wrapper {
  public:
+  // Its parts call back into it: neither copied nor moved.
+  Label(const Label&) = delete;
+  Label& operator=(const Label&) = delete;
   explicit Label(std::u32string text, LabelOptions options = {});
   explicit Label(Fragments text, LabelOptions options = {});
 

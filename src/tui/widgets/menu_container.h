@@ -23,6 +23,9 @@ using MenuItemPtr = std::shared_ptr<MenuItem>;
 
 class MenuContainer : public Wrapper {
  public:
+  // Its parts call back into it: neither copied nor moved.
+  MenuContainer(const MenuContainer&) = delete;
+  MenuContainer& operator=(const MenuContainer&) = delete;
   MenuContainer(ContainerPtr body, std::vector<MenuItemPtr> menu_items, std::vector<FloatPtr> floats = {},
                 KeyBindingsPtr key_bindings = nullptr);
 

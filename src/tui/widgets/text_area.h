@@ -34,6 +34,9 @@ struct TextAreaOptions {
 
 class TextArea : public Wrapper {
  public:
+  // Its parts call back into it: neither copied nor moved.
+  TextArea(const TextArea&) = delete;
+  TextArea& operator=(const TextArea&) = delete;
   explicit TextArea(TextAreaOptions options = {});
 
   Buffer& buffer() { return *buffer_; }
