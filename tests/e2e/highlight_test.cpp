@@ -45,5 +45,15 @@ TEST(Highlighting, CommentColourTodoMarkAndBlankDots) {
   EXPECT_EQ(screen.cell_at(*blank_row, dots + 1).fg, kBlankDots);
 }
 
+TEST(Highlighting, BlanksAreFullStopsWhereTheEncodingHasNoMiddleDot) {
+  Sandbox sandbox;
+  sandbox.write_file("notes.txt", "a  b\n");
+  Command command = sandbox.plok({"notes.txt"});
+  std::erase_if(command.env, [](const std::string& e) { return e.starts_with("LANG=") || e.starts_with("LC_ALL="); });
+  command.env.push_back("LC_ALL=C");
+  PtySession session(command, kSize);
+  EXPECT_TRUE(session.wait_for_text("a..b")) << session.report();
+}
+
 }  // namespace
 }  // namespace e2e
