@@ -62,11 +62,13 @@ void ClosableDialog::show_now() {
   const tui::WindowPtr previous = layout.current_window();
   layout.focus(shared_from_this());
   app->invalidate();
-  future.then([self = shared_from_this(), float_, previous] {
+  // Weak: the float holds this dialog, whose future holds the continuation.
+  future.then([shown = std::weak_ptr<tui::Float>(float_), previous] {
     tui::Application* running = tui::Application::current();
     if (!running) return;
     give_focus_back(running->layout(), previous);
-    if (tui::FloatContainer* list = root_floats(running->layout()); list && list->contains_float(float_)) {
+    const auto float_ = shown.lock();
+    if (tui::FloatContainer* list = root_floats(running->layout()); float_ && list && list->contains_float(float_)) {
       list->remove_float(float_);
     }
     running->invalidate();

@@ -15,6 +15,9 @@ class TextUpdateThread {
  public:
   // The dialog's body must hold a label as its first element.
   TextUpdateThread(std::shared_ptr<tui::Dialog> dialog, std::vector<std::string> texts, double interval);
+  ~TextUpdateThread() { stop(); }  // a dialog dropped without closing stops cycling too
+  TextUpdateThread(const TextUpdateThread&) = delete;
+  TextUpdateThread& operator=(const TextUpdateThread&) = delete;
 
   // Starts the thread; it does not keep the process alive.
   void start();
