@@ -6,6 +6,7 @@
 
 #include "../menus/main_screen_fixture.h"
 #include "key_bindings/key_bindings.h"
+#include "util/focus_access.h"
 
 namespace plok {
 namespace {
@@ -74,6 +75,23 @@ TEST_F(KeyDispatch, RedoSurvivesMovesButNotEdits) {
     type(kRedo);
     EXPECT_EQ(main_text(), c.after) << "keys between: " << c.between;
   }
+}
+
+TEST_F(KeyDispatch, UndoInTheFindFieldLeavesTheMainTextAlone) {
+  build("main");
+  text_field->buffer().set_cursor_position(4);
+  type("!");
+  app->layout().focus(toolbar_field);
+  ASSERT_TRUE(focus::is_find_toolbar_focused());
+  type("ab");
+  type(kUndo);
+  EXPECT_EQ(toolbar_field->buffer().text().to_utf8(), "a");
+  EXPECT_EQ(main_text(), "main!");
+  type(kRedo);
+  EXPECT_EQ(toolbar_field->buffer().text().to_utf8(), "ab");
+  type("\x1b[18~" + std::string(kUndo));  // with the menu bar focused, undo does nothing
+  EXPECT_EQ(toolbar_field->buffer().text().to_utf8(), "ab");
+  EXPECT_EQ(main_text(), "main!");
 }
 
 TEST_F(KeyDispatch, UndoBackToTheSavedTextCountsAsSaved) {

@@ -36,10 +36,10 @@ class MainScreenTest : public ::testing::Test {
     text_field = std::make_shared<tui::TextArea>(std::move(options));
     text_field->buffer().set_cursor_position(0);
     globals.text_field = text_field;
-    globals.find_toolbar = toolbar_field;
     tui::TextAreaOptions field_options;
     field_options.multiline = false;
     toolbar_field = std::make_shared<tui::TextArea>(std::move(field_options));
+    globals.find_toolbar = toolbar_field;
     auto body = std::make_shared<tui::HSplit>(std::vector<tui::ContainerPtr>{text_field, toolbar_field});
     root = get_main_menu(body);
     globals.root_container = root;
