@@ -4,29 +4,11 @@
 #include <string_view>
 
 #include "tui/term/renderer.h"
+#include "tui/text/utf8.h"
 
 namespace tui {
 
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // Collects output in a buffer and hands it to the stream in large blocks.
 class BufferedWriter {
@@ -65,7 +47,7 @@ class StyledPrinter {
       } else if (!(current_ == wanted)) {
         set(wanted);
       }
-      append_utf8(buffer, c);
+      utf8::append(buffer, c);
       writer_.flush_if_full();
     }
   }
@@ -90,7 +72,7 @@ void print_plain(const Fragments& fragments, std::ostream& out) {
   BufferedWriter writer(out);
   for (const auto& fragment : fragments) {
     for (const char32_t c : fragment.text) {
-      append_utf8(writer.buffer(), c);
+      utf8::append(writer.buffer(), c);
       writer.flush_if_full();
     }
   }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tui/term/utf8.h"
+#include "tui/text/utf8.h"
 
 namespace tui {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "tui/term/utf8.h"
+#include "tui/text/utf8.h"
 
 namespace tui {
 namespace {

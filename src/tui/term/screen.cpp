@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "tui/term/utf8.h"
+#include "tui/text/utf8.h"
 
 namespace tui {
 int char_width(char32_t c) {

@@ -95,6 +95,22 @@ std::size_t byte_offset(std::string_view s, std::size_t index) {
 
 namespace tui {
 
+std::string to_utf8(char32_t c) {
+  std::string out;
+  utf8::append(out, c);
+  return out;
+}
+
+Utf8Step decode_utf8(std::string_view bytes) {
+  using Kind = Utf8Step::Kind;
+  if (bytes.empty()) return {Kind::Incomplete, 0, 0};
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const int length = utf8::sequence_length(p, bytes.size());
+  if (length < 0) return {Kind::Incomplete, 0, 0};
+  if (length == 0) return {Kind::Invalid, 0, 1};
+  return {Kind::Ok, utf8::decode(p, length), static_cast<std::size_t>(length)};
+}
+
 std::string to_utf8(std::u32string_view s) {
   std::string out;
   out.reserve(s.size());

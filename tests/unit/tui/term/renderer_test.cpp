@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "tui/term/utf8.h"
+#include "tui/text/utf8.h"
 
 namespace tui {
 namespace {
