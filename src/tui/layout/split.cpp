@@ -2,32 +2,28 @@
 
 namespace tui {
 
-HSplit::HSplit(std::vector<ContainerPtr> children, SplitOptions options)
-    : children_(std::move(children)), options_(std::move(options)) {}
+std::string Split::fill_background(RenderContext& ctx, const Rect& rect, const std::string& parent_style) const {
+  std::string style = join_styles(parent_style, options_.style);
+  ctx.screen.fill(rect.x, rect.y, rect.width, rect.height, ctx.resolve(style));
+  return style;
+}
 
 Dimension HSplit::preferred_width(int max_available) {
   if (options_.width) return *options_.width;
-  std::vector<Dimension> dims;
-  for (const auto& child : children_) dims.push_back(child->preferred_width(max_available));
-  return max_dimension(dims);
+  return max_dimension(measure_children([&](Container& c) { return c.preferred_width(max_available); }));
 }
 
 Dimension HSplit::preferred_height(int width, int max_available) {
   if (options_.height) return *options_.height;
-  std::vector<Dimension> dims;
-  for (const auto& child : children_) dims.push_back(child->preferred_height(width, max_available));
-  return sum_dimensions(dims);
+  return sum_dimensions(measure_children([&](Container& c) { return c.preferred_height(width, max_available); }));
 }
 
 std::vector<int> HSplit::heights(int width, int total) {
-  std::vector<Dimension> dims;
-  for (const auto& child : children_) dims.push_back(child->preferred_height(width, total));
-  return distribute(dims, total);
+  return distribute(measure_children([&](Container& c) { return c.preferred_height(width, total); }), total);
 }
 
 void HSplit::write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) {
-  const std::string style = join_styles(parent_style, options_.style);
-  ctx.screen.fill(rect.x, rect.y, rect.width, rect.height, ctx.resolve(style));
+  const std::string style = fill_background(ctx, rect, parent_style);
   const auto sizes = heights(rect.width, rect.height);
   int y = rect.y;
   for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -36,20 +32,13 @@ void HSplit::write_to_screen(RenderContext& ctx, const Rect& rect, const std::st
   }
 }
 
-VSplit::VSplit(std::vector<ContainerPtr> children, SplitOptions options)
-    : children_(std::move(children)), options_(std::move(options)) {}
-
 Dimension VSplit::preferred_width(int max_available) {
   if (options_.width) return *options_.width;
-  std::vector<Dimension> dims;
-  for (const auto& child : children_) dims.push_back(child->preferred_width(max_available));
-  return sum_dimensions(dims);
+  return sum_dimensions(measure_children([&](Container& c) { return c.preferred_width(max_available); }));
 }
 
 std::vector<int> VSplit::widths(int total) {
-  std::vector<Dimension> dims;
-  for (const auto& child : children_) dims.push_back(child->preferred_width(total));
-  return distribute(dims, total);
+  return distribute(measure_children([&](Container& c) { return c.preferred_width(total); }), total);
 }
 
 Dimension VSplit::preferred_height(int width, int max_available) {
@@ -63,8 +52,7 @@ Dimension VSplit::preferred_height(int width, int max_available) {
 }
 
 void VSplit::write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) {
-  const std::string style = join_styles(parent_style, options_.style);
-  ctx.screen.fill(rect.x, rect.y, rect.width, rect.height, ctx.resolve(style));
+  const std::string style = fill_background(ctx, rect, parent_style);
   const auto sizes = widths(rect.width);
   int x = rect.x;
   for (std::size_t i = 0; i < children_.size(); ++i) {
