@@ -60,14 +60,21 @@ std::u32string with_line_feeds_only(const std::u32string& text) {
   return result;
 }
 
+// Cut and copy both take from the focused buffer's selection; an empty text offers nothing.
+template <class Take>
+void take_from_focused_buffer(const Take& take) {
+  if (!is_editing_element_focused()) return;
+  run_refusing_read_only([&take] {
+    tui::Buffer& buffer = focus::focused_buffer();
+    if (buffer.text().empty()) return;
+    take(buffer, buffer.copy_selection());
+  });
+}
+
 }  // namespace
 
 void handle_cut() {
-  if (!is_editing_element_focused()) return;
-  run_refusing_read_only([] {
-    tui::Buffer& buffer = focus::focused_buffer();
-    if (buffer.text().empty()) return;
-    const std::u32string selected = buffer.copy_selection();
+  take_from_focused_buffer([](tui::Buffer& buffer, const std::u32string& selected) {
     if (!selected.empty()) {
       delete_selection(buffer);
       screen().set_clipboard_text(selected);
@@ -81,11 +88,7 @@ void handle_cut() {
 }
 
 void handle_copy() {
-  if (!is_editing_element_focused()) return;
-  run_refusing_read_only([] {
-    tui::Buffer& buffer = focus::focused_buffer();
-    if (buffer.text().empty()) return;
-    const std::u32string selected = buffer.copy_selection();
+  take_from_focused_buffer([](tui::Buffer& buffer, const std::u32string& selected) {
     if (!selected.empty()) {
       screen().set_clipboard_text(selected);
     } else if (!is_cursor_line_empty(buffer)) {
