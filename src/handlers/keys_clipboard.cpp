@@ -7,10 +7,6 @@
 namespace plok {
 namespace {
 
-bool is_editing_element_focused() {
-  return focus::is_text_field_focused() || focus::is_find_and_replace_toolbar_focused();
-}
-
 bool is_cursor_line_empty(const tui::Buffer& buffer) {
   const tui::Text& text = buffer.text();
   const std::size_t row = text.row_of(buffer.cursor_position());
@@ -63,7 +59,7 @@ std::u32string with_line_feeds_only(const std::u32string& text) {
 // Cut and copy both take from the focused buffer's selection; an empty text offers nothing.
 template <class Take>
 void take_from_focused_buffer(const Take& take) {
-  if (!is_editing_element_focused()) return;
+  if (!focus::is_editing_element_focused()) return;
   run_refusing_read_only([&take] {
     tui::Buffer& buffer = focus::focused_buffer();
     if (buffer.text().empty()) return;
@@ -98,7 +94,7 @@ void handle_copy() {
 }
 
 void handle_paste(const std::optional<std::u32string>& text) {
-  if (!is_editing_element_focused()) return;
+  if (!focus::is_editing_element_focused()) return;
   run_refusing_read_only([&text] {
     delete_selection(focus::focused_buffer());
     type_text(text ? with_line_feeds_only(*text) : screen().clipboard_text());

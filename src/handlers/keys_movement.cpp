@@ -11,10 +11,6 @@
 namespace plok {
 namespace {
 
-bool is_editing_element_focused() {
-  return focus::is_text_field_focused() || focus::is_find_and_replace_toolbar_focused();
-}
-
 // Offsets of the word touching the cursor, relative to the cursor; equal when there is none.
 struct WordBounds {
   long start;
@@ -65,11 +61,11 @@ void handle_arrow(const Direction& direction) {
 }
 
 void handle_shift_arrow(const Direction& direction) {
-  if (is_editing_element_focused()) start_or_extend_selection(direction);
+  if (focus::is_editing_element_focused()) start_or_extend_selection(direction);
 }
 
 void handle_select_all() {
-  if (!is_editing_element_focused()) return;
+  if (!focus::is_editing_element_focused()) return;
   tui::Buffer& buffer = focus::focused_buffer();
   if (buffer.text().empty()) return;
   select_range(buffer, 0, buffer.text().size());

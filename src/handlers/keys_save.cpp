@@ -16,18 +16,12 @@ bool save_or_report() {
 
 void handle_save() { save_or_report(); }
 
-namespace {
-
-bool is_undo_target_focused() { return focus::is_text_field_focused() || focus::is_find_and_replace_toolbar_focused(); }
-
-}  // namespace
-
 void handle_undo() {
-  if (is_undo_target_focused()) focus::focused_buffer().undo();
+  if (focus::is_editing_element_focused()) focus::focused_buffer().undo();
 }
 
 void handle_redo() {
-  if (is_undo_target_focused()) focus::focused_buffer().redo();
+  if (focus::is_editing_element_focused()) focus::focused_buffer().redo();
 }
 
 }  // namespace plok

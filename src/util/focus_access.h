@@ -54,6 +54,8 @@ inline bool is_find_and_replace_toolbar_focused() {
   return is_find_toolbar_focused() || is_replace_toolbar_focused();
 }
 inline bool is_menu_focused() { return screen().is_menu_focused(); }
+// The elements the editing commands act on: the main text area and the find and replace fields.
+inline bool is_editing_element_focused() { return is_text_field_focused() || is_find_and_replace_toolbar_focused(); }
 
 }  // namespace focus
 }  // namespace plok
