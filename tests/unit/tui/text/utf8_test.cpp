@@ -1,0 +1,61 @@
+#include "tui/text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tui {
+namespace {
+
+using Kind = Utf8Step::Kind;
+
+struct DecodeCase {
+  std::string_view bytes;
+  Kind kind;
+  char32_t code;
+  std::size_t length;
+};
+
+TEST(DecodeUtf8, TakesOneCodePointAndRejectsWhatIsNotStrictUtf8) {
+  const DecodeCase cases[] = {
+      {"", Kind::Incomplete, 0, 0},
+      {"ab", Kind::Ok, U'a', 1},
+      {"\xC3\xA9x", Kind::Ok, U'\u00E9', 2},
+      {"\xEF\xBF\xBF", Kind::Ok, U'\uFFFF', 3},
+      {"\xF4\x8F\xBF\xBF", Kind::Ok, U'\U0010FFFF', 4},
+      {"\xC3", Kind::Incomplete, 0, 0},
+      {"\xF0\x9F\x98", Kind::Incomplete, 0, 0},
+      {"\x80", Kind::Invalid, 0, 1},              // continuation byte first
+      {"\xFF", Kind::Invalid, 0, 1},              // never a lead byte
+      {"\xC3(", Kind::Invalid, 0, 1},             // lead without continuation
+      {"\xC0\xAF", Kind::Invalid, 0, 1},          // overlong two-byte form
+      {"\xE0\x80", Kind::Invalid, 0, 1},          // overlong three-byte prefix, known early
+      {"\xED\xA0\x80", Kind::Invalid, 0, 1},      // surrogate
+      {"\xF4\x90\x80\x80", Kind::Invalid, 0, 1},  // above U+10FFFF
+  };
+  for (const DecodeCase& c : cases) {
+    const Utf8Step step = decode_utf8(c.bytes);
+    const std::string shown = testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(step.kind, c.kind) << shown;
+    EXPECT_EQ(step.length, c.length) << shown;
+    if (c.kind == Kind::Ok) {
+      EXPECT_EQ(static_cast<std::uint32_t>(step.code), static_cast<std::uint32_t>(c.code)) << shown;
+    }
+  }
+}
+
+TEST(ToUtf8, EncodesEveryLengthBoundaryAndReplacesNonScalarValues) {
+  for (const std::uint32_t c : {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+    const std::string bytes = to_utf8(char32_t{c});
+    const Utf8Step step = decode_utf8(bytes);
+    EXPECT_EQ(step.kind, Kind::Ok) << std::hex << c;
+    EXPECT_EQ(static_cast<std::uint32_t>(step.code), static_cast<std::uint32_t>(c)) << std::hex << c;
+    EXPECT_EQ(step.length, bytes.size()) << std::hex << c;
+  }
+  for (const std::uint32_t c : {0xD800u, 0xDFFFu, 0x110000u}) EXPECT_EQ(to_utf8(char32_t{c}), "\xEF\xBF\xBD") << std::hex << c;
+}
+
+}  // namespace
+}  // namespace tui
