@@ -14,10 +14,7 @@
 namespace plok {
 namespace {
 
-constexpr const char* kTab = "\t";
-constexpr const char* kShiftTab = "\x1b[Z";
-constexpr const char* kLeft = "\x1b[D";
-constexpr const char* kRight = "\x1b[C";
+using namespace testing::keys;
 
 class Dialogs : public testing::MainScreenTest {
  protected:

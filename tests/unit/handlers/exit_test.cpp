@@ -13,8 +13,7 @@
 namespace plok {
 namespace {
 
-constexpr const char* kEscape = "\x1b";
-constexpr const char* kTab = "\t";
+using namespace testing::keys;
 
 std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -49,9 +49,7 @@ TEST(KeyTable, NoKeyIsBoundTwiceAndTheSnapshotFlagsHold) {
 
 class KeyDispatch : public testing::MainScreenTest {};
 
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kUndo = "\x1a";
-constexpr const char* kRedo = "\x19";
+using namespace testing::keys;
 
 TEST_F(KeyDispatch, RedoSurvivesMovesButNotEdits) {
   struct Case {

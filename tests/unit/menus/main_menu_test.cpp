@@ -8,11 +8,7 @@
 namespace plok {
 namespace {
 
-constexpr const char* kF7 = "\x1b[18~";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kUp = "\x1b[A";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kLeft = "\x1b[D";
+using namespace testing::keys;
 
 class MainMenu : public testing::MainScreenTest {};
 

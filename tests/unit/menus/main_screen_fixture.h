@@ -23,6 +23,20 @@
 
 namespace plok::testing {
 
+// The bytes a terminal sends for the keys the tests press.
+namespace keys {
+inline constexpr const char* kTab = "\t";
+inline constexpr const char* kShiftTab = "\x1b[Z";
+inline constexpr const char* kEscape = "\x1b";
+inline constexpr const char* kUp = "\x1b[A";
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kRight = "\x1b[C";
+inline constexpr const char* kLeft = "\x1b[D";
+inline constexpr const char* kF7 = "\x1b[18~";
+inline constexpr const char* kUndo = "\x1a";  // Ctrl+Z
+inline constexpr const char* kRedo = "\x19";  // Ctrl+Y
+}  // namespace keys
+
 class MainScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { reset_globals(); }
