@@ -12,6 +12,7 @@
 #include "clipboards/utf8_text.h"
 #include "util/base64.h"
 #include "util/unique_fd.h"
+#include "util/write_all.h"
 
 namespace plok {
 namespace {
@@ -42,18 +43,6 @@ OwnFile open_own_file(const std::string& path, int flags) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return OwnFile{};
   return OwnFile{std::move(fd)};
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 std::optional<std::string> read_all(int fd) {

@@ -13,6 +13,8 @@
 #include "handlers/keys_save_tidy.h"
 #include "tui/text/buffer.h"
 #include "util/focus_access.h"
+#include "util/unique_fd.h"
+#include "util/write_all.h"
 
 namespace plok {
 namespace {
@@ -26,38 +28,11 @@ class SaveInProgress {
   SaveInProgress& operator=(const SaveInProgress&) = delete;
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
 std::string system_error_text(int error) { return std::strerror(error); }
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // Overwrites the file in place (keeping its inode, owner and permissions), creating it if missing.
 std::optional<std::string> write_text_file(const std::string& path, const tui::Text& text) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (file.get() < 0) return system_error_text(errno);
   bool ok = true;
   text.for_each_chunk(0, text.size(), [&](std::string_view chunk) { return ok = write_all(file.get(), chunk); });

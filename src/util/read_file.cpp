@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "util/line_end_normalizer.h"
+#include "util/unique_fd.h"
 #include "util/utf8_validator.h"
 
 namespace plok {
@@ -17,36 +18,24 @@ namespace {
 
 constexpr std::size_t BLOCK_SIZE = std::size_t{1} << 20;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { ::close(fd_); }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 [[noreturn]] void throw_errno(const std::string& what, const std::string& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
 
 // None when the file does not exist.
-std::optional<FileDescriptor> open_for_reading(const std::string& path) {
+std::optional<UniqueFd> open_for_reading(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     throw_errno("Can't open", path);
   }
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::optional<FileDescriptor>(std::in_place, fd);
+  return std::optional<UniqueFd>(std::in_place, fd);
 }
 
 // Calls `consume` with each block read; stops early when it returns false.
 template <typename Consume>
-bool for_each_block(const FileDescriptor& file, const std::string& path, Consume consume) {
+bool for_each_block(const UniqueFd& file, const std::string& path, Consume consume) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE);
   while (true) {
     const ssize_t got = ::read(file.get(), buffer.get(), BLOCK_SIZE);
@@ -60,7 +49,7 @@ bool for_each_block(const FileDescriptor& file, const std::string& path, Consume
 }
 
 // None when the content is not valid UTF-8.
-std::optional<tui::Text> read_as_utf8(const FileDescriptor& file, const std::string& path) {
+std::optional<tui::Text> read_as_utf8(const UniqueFd& file, const std::string& path) {
   tui::TextBuilder builder;
   Utf8Validator validator;
   LineEndNormalizer line_ends;
@@ -88,7 +77,7 @@ void latin1_to_utf8(std::string_view block, std::string& out) {
   out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
-tui::Text read_as_latin1(const FileDescriptor& file, const std::string& path) {
+tui::Text read_as_latin1(const UniqueFd& file, const std::string& path) {
   tui::TextBuilder builder;
   LineEndNormalizer line_ends;
   std::string utf8;

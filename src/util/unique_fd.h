@@ -22,6 +22,8 @@ class UniqueFd {
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
   explicit operator bool() const { return valid(); }
+  // Gives up ownership, e.g. to close by hand and see the error.
+  int release() { return std::exchange(fd_, -1); }
 
   void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
