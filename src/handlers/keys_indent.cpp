@@ -31,19 +31,26 @@ void unindent_at_cursor() {
   }
 }
 
-}  // namespace
-
-void handle_tab() {
+// Tab and Shift+Tab walk the find and replace fields, step through an open completion menu,
+// or change the indentation in the text area.
+template <class Indent>
+void tab_key(const Direction& walk_direction, void (tui::Buffer::*step_completion)(), const Indent& indent) {
   if (focus::is_find_and_replace_toolbar_focused()) {
-    walk_find_and_replace_toolbar(Direction::Right);
+    walk_find_and_replace_toolbar(walk_direction);
     return;
   }
   if (!focus::is_text_field_focused()) return;
   if (is_autocompletion_active()) {
-    focus::main_buffer().complete_next();
+    (focus::main_buffer().*step_completion)();
     return;
   }
-  run_refusing_read_only([] {
+  run_refusing_read_only(indent);
+}
+
+}  // namespace
+
+void handle_tab() {
+  tab_key(Direction::Right, &tui::Buffer::complete_next, [] {
     if (has_selection()) {
       indent_selection();
     } else {
@@ -53,16 +60,7 @@ void handle_tab() {
 }
 
 void handle_backtab() {
-  if (focus::is_find_and_replace_toolbar_focused()) {
-    walk_find_and_replace_toolbar(Direction::Left);
-    return;
-  }
-  if (!focus::is_text_field_focused()) return;
-  if (is_autocompletion_active()) {
-    focus::main_buffer().complete_previous();
-    return;
-  }
-  run_refusing_read_only([] {
+  tab_key(Direction::Left, &tui::Buffer::complete_previous, [] {
     if (has_selection()) {
       unindent_selection();
     } else {
