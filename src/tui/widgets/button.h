@@ -4,6 +4,7 @@
 
 #include "tui/layout/container.h"
 #include "tui/layout/window.h"
+#include "tui/widgets/activatable.h"
 
 namespace tui {
 
@@ -28,8 +29,5 @@ class Button : public Wrapper {
   int width_;
   WindowPtr window_;
 };
-
-// Style added to a window's style while it has the focus (e.g. "class:button.focused").
-std::function<std::string()> style_when_focused(const std::weak_ptr<Window>& window, std::string style);
 
 }  // namespace tui

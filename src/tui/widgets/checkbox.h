@@ -21,6 +21,8 @@ class Checkbox : public Wrapper {
   const WindowPtr& window() const { return window_; }
 
  private:
+  Fragments fragments();  // its mouse handlers toggle it
+
   std::u32string text_;
   bool checked_;
   std::function<void(bool)> on_change_;
