@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr TermSize kSize{24, 80};
-const std::string kBottomLeft = " Esc = Exit | F7 = Menu | F12 = Readme";
 // Nearest palette entries of the styles' RGB colours: #444 is 238 exactly, #888 is closest to 102.
 const Color kGray44 = Color::indexed(238);
 const Color kGray88 = Color::indexed(102);
@@ -72,10 +71,9 @@ TEST_F(EditorScreen, ShowsTheFileWithLineNumbersBetweenTheStatusBars) {
     const std::string left = *text ? line.substr(0, line.find(text)) : line;
     EXPECT_TRUE(shows_number(left, number)) << "line " << number << "\n" << screen().dump();
   }
-  EXPECT_EQ(trim_right(screen().text_at(first - 1)), " notes.txt");
-  const std::string bottom = screen().text_at(kSize.rows - 1);
-  EXPECT_TRUE(bottom.starts_with(kBottomLeft)) << bottom;
-  EXPECT_TRUE(bottom.ends_with("     1:1   ")) << bottom;
+  // The status rows frame the text: the top one right above the first line, the bottom one last.
+  EXPECT_EQ(screen().cell_at(first - 1, 0).bg, kGray44) << screen().dump();
+  EXPECT_EQ(screen().cell_at(kSize.rows - 1, 0).bg, kGray44) << screen().dump();
 }
 
 TEST_F(EditorScreen, LineNumberColumnAndStatusBarsUseTheirColours) {

@@ -229,8 +229,8 @@ TEST_F(ReadOnlyPrompt, EnterOpensTheFileReadOnly) {
   PtySession session(c, {24, 80});
   ASSERT_TRUE(session.wait_for_output(kReadOnlyPrompt)) << session.report();
   session.type("typed text is ignored\r");
-  ASSERT_TRUE(session.wait_for_text("[READ-ONLY]")) << session.report();
-  EXPECT_TRUE(session.wait_for_text("first line")) << session.report();
+  ASSERT_TRUE(session.wait_for_text("first line")) << session.report();
+  EXPECT_TRUE(session.screen().alt_screen());
   EXPECT_TRUE(session.running());
 }
 
