@@ -231,6 +231,18 @@ TEST_F(ReadOnlyPrompt, EnterOpensTheFileReadOnly) {
   session.type("typed text is ignored\r");
   ASSERT_TRUE(session.wait_for_text("first line")) << session.report();
   EXPECT_TRUE(session.screen().alt_screen());
+  // Read-only: typed characters are refused while the cursor still moves. The move to the next
+  // line shows that the keys before it were handled.
+  const int first_row = session.screen().row_containing("first line").value_or(-1);
+  const auto cursor_on = [&](int row) {
+    return session.wait_for([&](const VirtualScreen& s) { return s.cursor().row == row; });
+  };
+  ASSERT_TRUE(cursor_on(first_row)) << session.report();
+  session.type("x\x1b[Bqq");
+  ASSERT_TRUE(cursor_on(first_row + 1)) << session.report();
+  EXPECT_TRUE(session.screen().row_containing("first line"));
+  EXPECT_FALSE(session.screen().row_containing("xfirst")) << session.report();
+  EXPECT_FALSE(session.screen().row_containing("qq")) << session.report();
   EXPECT_TRUE(session.running());
 }
 
