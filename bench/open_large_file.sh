@@ -17,28 +17,12 @@ helper="$root/bench/open_large_file.py"
 
 note() { echo "open_large_file: $*"; }
 
-plok=${1:-}
-if [ -z "$plok" ]; then
-  plok="$root/build-bench/plok"
-  if ! { cmake -S "$root" -B "$root/build-bench" -G Ninja -DPLOK_VERSION=1.0.3 -DCMAKE_BUILD_TYPE=Release \
-           -DPLOK_BUILD_TESTS=OFF -DPLOK_BUILD_BENCH=OFF >/dev/null &&
-         cmake --build "$root/build-bench" --target plok >/dev/null; }; then
-    note "could not build plok; nothing measured"
-    exit 0
-  fi
-fi
-if ! command -v vim >/dev/null; then
-  PLOK_WITH_BENCH_TOOLS=1 "$root/scripts/setup.sh" >/dev/null 2>&1 || true
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/plok-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-file="$work/large.c"
-python3 "$helper" generate "$file" "$megabytes" || { note "could not generate the file"; exit 0; }
-bytes=$(stat -c %s "$file")
-
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
+use_or_build_plok "${1:-}"
+ensure_bench_tools vim
 # Both programs see the same terminal and a private home, so no user configuration applies.
-export HOME="$work" TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
+generate_c_file
 
 
 measure() {  # name, then the command line; prints one line per run

@@ -14,26 +14,11 @@ runs=${BENCH_RUNS:-1}
 
 note() { echo "print_throughput: $*"; }
 
-plok=${1:-}
-if [ -z "$plok" ]; then
-  plok="$root/build-bench/plok"
-  if ! { cmake -S "$root" -B "$root/build-bench" -G Ninja -DPLOK_VERSION=1.0.3 -DCMAKE_BUILD_TYPE=Release \
-           -DPLOK_BUILD_TESTS=OFF -DPLOK_BUILD_BENCH=OFF >/dev/null &&
-         cmake --build "$root/build-bench" --target plok >/dev/null; }; then
-    note "could not build plok; nothing measured"
-    exit 0
-  fi
-fi
-if ! command -v source-highlight >/dev/null || ! command -v batcat >/dev/null; then
-  PLOK_WITH_BENCH_TOOLS=1 "$root/scripts/setup.sh" >/dev/null 2>&1 || true
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/plok-print-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-file="$work/large.c"
-python3 "$root/bench/open_large_file.py" generate "$file" "$megabytes" || { note "could not generate the file"; exit 0; }
-bytes=$(stat -c %s "$file")
-export HOME="$work" TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
+use_or_build_plok "${1:-}"
+ensure_bench_tools source-highlight batcat
+generate_c_file
 unset NO_COLOR
 
 # Debian's packaged tools, not whatever else the search path may offer first.
