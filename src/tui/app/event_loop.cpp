@@ -79,16 +79,21 @@ int Application::run() {
         redraw_requested_ = true;
       }
     }
-    std::vector<KeyPress> presses;
+    // A lone Escape whose time is up is its own batch: keys read now did not arrive with it.
+    const auto now = InputDecoder::Clock::now();
+    if (decoder.deadline() && *decoder.deadline() <= now) {
+      if (auto expired = decoder.timeout(now); !expired.empty()) process_key_presses(std::move(expired));
+      if (done_) break;
+    }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[65536];
       const auto n = ::read(terminal.input_fd(), buf, sizeof buf);
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;  // the terminal is gone
-      if (n > 0) presses = decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), InputDecoder::Clock::now());
-    } else if (decoder.deadline() && *decoder.deadline() <= InputDecoder::Clock::now()) {
-      presses = decoder.timeout(InputDecoder::Clock::now());
+      if (n > 0) {
+        auto presses = decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), InputDecoder::Clock::now());
+        if (!presses.empty()) process_key_presses(std::move(presses));
+      }
     }
-    if (!presses.empty()) process_key_presses(std::move(presses));
   }
   // The last picture, drawn knowing the application is finishing.
   if (done_) draw();
