@@ -10,7 +10,6 @@
 
 #include "util/line_end_normalizer.h"
 #include "util/unique_fd.h"
-#include "util/utf8_validator.h"
 
 namespace plok {
 
@@ -50,15 +49,14 @@ bool for_each_block(const UniqueFd& file, const std::string& path, Consume consu
 
 // None when the content is not valid UTF-8.
 std::optional<tui::Text> read_as_utf8(const UniqueFd& file, const std::string& path) {
+  // The builder checks the bytes as it packs them, so the first invalid block ends the attempt.
   tui::TextBuilder builder;
-  Utf8Validator validator;
   LineEndNormalizer line_ends;
   const bool read_all = for_each_block(file, path, [&](std::string_view block) {
-    if (!validator.feed(block)) return false;
     builder.append(line_ends.normalize(block));
-    return true;
+    return !builder.saw_invalid_utf8();
   });
-  if (!read_all || !validator.complete()) return std::nullopt;
+  if (!read_all || builder.saw_invalid_utf8(true)) return std::nullopt;
   return builder.build();
 }
 

@@ -78,6 +78,9 @@ class TextBuilder {
   TextBuilder(TextBuilder&&) noexcept;
   TextBuilder& operator=(TextBuilder&&) noexcept;
   void append(std::string_view utf8);  // pieces may split a code point; invalid bytes become U+FFFD
+  // True once the input so far held bytes that are not UTF-8; a code point left unfinished at
+  // the end counts only when `at_end` says the input is complete.
+  bool saw_invalid_utf8(bool at_end = false) const;
   Text build();                        // leaves the builder empty
 
  private:

@@ -15,6 +15,7 @@ struct TextBuilder::Impl {
   std::string leaf;     // the leaf being filled
   std::string pending;  // start of a code point split between two pieces
   std::size_t limit = 0;
+  bool replaced = false;  // some input was not UTF-8
 
   Impl() { start_leaf(); }
 
@@ -38,6 +39,7 @@ struct TextBuilder::Impl {
   }
 
   void add_replacement() {
+    replaced = true;
     std::string r;
     utf8::append(r, utf8::kReplacement);
     add(r.data(), r.size());
@@ -116,6 +118,10 @@ TextBuilder::TextBuilder(TextBuilder&&) noexcept = default;
 TextBuilder& TextBuilder::operator=(TextBuilder&&) noexcept = default;
 
 void TextBuilder::append(std::string_view utf8_piece) { impl_->feed(utf8_piece); }
+
+bool TextBuilder::saw_invalid_utf8(bool at_end) const {
+  return impl_->replaced || (at_end && !impl_->pending.empty());
+}
 
 Text TextBuilder::build() {
   if (!impl_->pending.empty()) {
