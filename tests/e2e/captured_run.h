@@ -4,6 +4,7 @@
 #include <string>
 
 #include "command.h"
+#include "test_deadline.h"
 
 namespace e2e {
 
@@ -14,6 +15,6 @@ struct CapturedRun {
 };
 
 CapturedRun run_captured(const Command& command, const std::string& input = "",
-                         std::chrono::milliseconds deadline = std::chrono::seconds(10));
+                         std::chrono::milliseconds deadline = test_support::kDeadline);
 
 }  // namespace e2e

@@ -66,5 +66,18 @@ TEST(Harness, TracksAlternateScreenCursorAndModes) {
   EXPECT_EQ(session.wait_exit(), (ExitStatus{false, -1, SIGTERM}));
 }
 
+TEST(Harness, ConditionsWaitForTheFrameToFinish) {
+  const Sandbox sandbox;
+  PtySession session(shell(sandbox, R"(printf '\033[?2026hhalf'; read x; printf ' whole\033[?2026l'; read x)"),
+                     {5, 20});
+  ASSERT_TRUE(session.wait_for_output("half")) << session.report();
+  EXPECT_FALSE(session.wait_for_text("half", 0ms)) << "a frame still being drawn was looked at";
+  session.type("\r");  // echoed: " whole" lands on the next row
+  EXPECT_TRUE(session.wait_for([](const VirtualScreen& s) { return s.row_containing("half") && s.row_containing("whole"); }))
+      << session.report();
+  session.send_signal(SIGTERM);
+  EXPECT_TRUE(session.wait_exit());
+}
+
 }  // namespace
 }  // namespace e2e

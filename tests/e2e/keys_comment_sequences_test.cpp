@@ -2,6 +2,7 @@
 // at once by "[1;5o" or "O5o". Other sequences behind an Escape are dropped without exiting.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "pty_session.h"
@@ -23,10 +24,12 @@ TEST(KeysCommentSequences, ToggleCommentsAndUnknownSequencesAreDropped) {
   session.type("\x1bO5o");
   ASSERT_TRUE(session.wait_for_text("# c = 3")) << session.report();
   session.type("\x1b[9;9z");
-  // A key sent right behind may arrive in the same read and be dropped with the sequence; so
-  // type until one shows.
+  // A key that arrives in the same read as the sequence is dropped with it, and nothing on the
+  // screen tells when the read happened: type until one shows. Only the keys read together with
+  // the sequence can be lost, so a later one always shows; each try's wait is just the pace.
   bool typed = false;
-  for (int attempt = 0; attempt < 5 && !typed; ++attempt) {
+  const auto until = std::chrono::steady_clock::now() + kDefaultDeadline;
+  while (!typed && std::chrono::steady_clock::now() < until) {
     session.type("Q");
     typed = session.wait_for_text("Qd = 4", 1s);
   }

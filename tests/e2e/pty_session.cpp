@@ -8,6 +8,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPollStep = 20ms;
+// A frame starts with CSI ?2026h and ends with CSI ?2026l.
+constexpr std::string_view kFrameMarker = "\x1b[?2026";
+constexpr std::size_t kFrameMarkerSize = kFrameMarker.size() + 1;
 
 }  // namespace
 
@@ -26,9 +29,22 @@ std::optional<std::size_t> PtySession::pump(std::chrono::milliseconds timeout) {
     closed_ = true;
     return std::nullopt;
   }
+  const std::size_t from = output_.size();
   output_ += *bytes;
   screen_.feed(*bytes);
+  track_frames(from);
   return bytes->size();
+}
+
+void PtySession::track_frames(std::size_t from) {
+  // A marker may straddle two reads; one that is complete lies wholly behind the old end less
+  // its own size, so none is counted twice.
+  std::size_t at = output_.find(kFrameMarker, from >= kFrameMarkerSize - 1 ? from - (kFrameMarkerSize - 1) : 0);
+  for (; at != std::string::npos && at + kFrameMarkerSize <= output_.size(); at = output_.find(kFrameMarker, at + 1)) {
+    const char mode = output_[at + kFrameMarker.size()];
+    if (mode == 'h') inside_frame_ = true;
+    if (mode == 'l') inside_frame_ = false;
+  }
 }
 
 void PtySession::drain() {
@@ -39,8 +55,10 @@ void PtySession::drain() {
 bool PtySession::wait_for(const std::function<bool(const VirtualScreen&)>& condition,
                           std::chrono::milliseconds deadline) {
   const auto until = Clock::now() + deadline;
-  while (!condition(screen_)) {
-    if (Clock::now() >= until || !pump(kPollStep)) return condition(screen_);
+  const auto holds = [&] { return !inside_frame_ && condition(screen_); };
+  while (!holds()) {
+    if (Clock::now() >= until) return false;
+    if (!pump(kPollStep)) return condition(screen_);  // closed: what it left is all there is
   }
   return true;
 }

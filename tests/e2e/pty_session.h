@@ -9,12 +9,13 @@
 
 #include "command.h"
 #include "pty_process.h"
+#include "test_deadline.h"
 #include "virtual_screen.h"
 
 namespace e2e {
 
 using namespace std::chrono_literals;
-inline constexpr std::chrono::milliseconds kDefaultDeadline = 10s;
+inline constexpr std::chrono::milliseconds kDefaultDeadline = test_support::kDeadline;
 
 class PtySession {
  public:
@@ -26,7 +27,9 @@ class PtySession {
   void send_signal(int signal) const { process_.send_signal(signal); }
 
   // Reads output until `condition` holds for the screen; false at the deadline or when the
-  // program has closed the terminal without it holding.
+  // program has closed the terminal without it holding. The condition is only looked at between
+  // frames: a frame the program has begun (synchronized output) but not yet finished is a
+  // picture no terminal shows.
   bool wait_for(const std::function<bool(const VirtualScreen&)>& condition,
                 std::chrono::milliseconds deadline = kDefaultDeadline);
   // Some row contains `text`.
@@ -52,11 +55,14 @@ class PtySession {
   // One read of at most `timeout`: the number of bytes read, nullopt once the terminal is closed.
   std::optional<std::size_t> pump(std::chrono::milliseconds timeout);
   void drain();
+  // Follows the frame markers in the output appended from `from` on.
+  void track_frames(std::size_t from);
 
   PtyProcess process_;
   VirtualScreen screen_;
   std::string output_;
   bool closed_ = false;
+  bool inside_frame_ = false;
 };
 
 }  // namespace e2e

@@ -66,6 +66,19 @@ void Application::run_posted_tasks() {
   if (!tasks.empty()) redraw_requested_ = true;
 }
 
+bool Application::run_posted_task() {
+  std::function<void()> task;
+  {
+    std::lock_guard lock(tasks_mutex_);
+    if (tasks_.empty()) return false;
+    task = std::move(tasks_.front());
+    tasks_.erase(tasks_.begin());
+  }
+  task();
+  redraw_requested_ = true;
+  return true;
+}
+
 Size Application::size() const { return terminal_ ? terminal_->size() : Size{}; }
 
 std::string Application::output_encoding() { return Terminal::output_encoding(); }

@@ -73,6 +73,9 @@ class Application {
   void process_key_presses(std::vector<KeyPress> presses);
   void process_key_press(const KeyPress& press) { process_key_presses({press}); }
   void run_posted_tasks();
+  // Runs the oldest posted task alone, so that a caller sees the state after each one; false
+  // when none is waiting.
+  bool run_posted_task();
   // Draws the layout into `screen` and remembers the mouse handlers of this frame.
   void render(Screen& screen);
 

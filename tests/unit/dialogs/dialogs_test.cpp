@@ -117,16 +117,18 @@ TEST_F(Dialogs, ListOfTextsCyclesFromTheSecondAndWrapsAround) {
   build();
   const auto dialog = show_message("About", std::vector<std::string>{"A", "B", "C"}, 0.01);
   ASSERT_NE(dialog->text_update_thread, nullptr);
-  turn();
   EXPECT_EQ(label_text(dialog), "A");
-  // Every change comes through the loop; collect the distinct texts in the order they show.
+  // Every change is a task posted to the loop. Running them one at a time shows each text the
+  // thread sent, however many piled up meanwhile; the dialog's own showing is a task too and
+  // leaves the text as it is.
   std::vector<std::string> seen{"A"};
-  ASSERT_TRUE(testing::eventually(*app, [&] {
-    const std::string now = label_text(dialog);
-    if (now != seen.back()) seen.push_back(now);
+  ASSERT_TRUE(testing::eventually([&] {
+    if (app->run_posted_task() && label_text(dialog) != seen.back()) seen.push_back(label_text(dialog));
     return seen.size() >= 5;
-  }));
+  })) << "texts seen: " << seen.size();
   EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "A", "B"}));
+  turn();
+  EXPECT_TRUE(is_shown(dialog));
   dialog->close();
   EXPECT_FALSE(dialog->text_update_thread->running());
 }

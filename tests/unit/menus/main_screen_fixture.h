@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "test_deadline.h"
 #include "globals.h"
 #include "key_bindings/key_bindings.h"
 #include "menus/main_menu.h"
@@ -145,16 +146,26 @@ class MainScreenTest : public ::testing::Test {
   tui::Screen screen;
 };
 
-// Waits for a condition that another thread brings about, running the loop's tasks meanwhile.
-inline bool eventually(tui::Application& app, const std::function<bool()>& condition,
-                       std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
+// Waits for a condition that another thread brings about, checking it every few milliseconds.
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds deadline = test_support::kDeadline) {
   const auto until = std::chrono::steady_clock::now() + deadline;
-  while (std::chrono::steady_clock::now() < until) {
-    app.run_posted_tasks();
-    if (condition()) return true;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return false;
+  return true;
+}
+
+// The same, running the loop's posted tasks before each check.
+inline bool eventually(tui::Application& app, const std::function<bool()>& condition,
+                       std::chrono::milliseconds deadline = test_support::kDeadline) {
+  return eventually(
+      [&] {
+        app.run_posted_tasks();
+        return condition();
+      },
+      deadline);
 }
 
 }  // namespace plok::testing

@@ -79,6 +79,16 @@ TEST(Application, PageScrollMovesViewAndCursorTogether) {
   EXPECT_EQ(area->document().cursor_position_row(), 5u);
 }
 
+TEST(Application, PostedTasksRunOneAtATimeInOrder) {
+  App a;
+  for (const char* name : {"first", "second", "third"}) a.app.post([&a, name] { a.log.push_back(name); });
+  EXPECT_TRUE(a.app.run_posted_task());
+  EXPECT_EQ(a.log, (std::vector<std::string>{"first"}));
+  a.app.run_posted_tasks();
+  EXPECT_EQ(a.log, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_FALSE(a.app.run_posted_task());
+}
+
 // The real loop on a pseudo-terminal: tasks posted from another thread run on the loop's thread,
 // and a future resolved elsewhere runs its continuation there too.
 TEST(Application, PostedTasksAndFutureContinuationsRunOnTheLoop) {

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <thread>
 
+#include "test_deadline.h"
+
 namespace tui {
 namespace {
 
@@ -37,7 +39,7 @@ class Pty : public ::testing::Test {
 
   // What the terminal received, read until `marker` arrives or a deadline passes.
   std::string read_until(std::string_view marker) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
     while (received_.find(marker) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 100) <= 0) continue;
