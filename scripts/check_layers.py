@@ -85,7 +85,8 @@ def node_of(rel_path):
 
 
 def resolve(src, including_rel, target):
-    for candidate in (target, os.path.join(os.path.dirname(including_rel), target)):
+    # The compiler's order for quoted includes: beside the including file, then from src/.
+    for candidate in (os.path.join(os.path.dirname(including_rel), target), target):
         candidate = os.path.normpath(candidate)
         if not candidate.startswith('..') and os.path.isfile(os.path.join(src, candidate)):
             return candidate
