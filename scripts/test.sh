@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: in a normal build and with AddressSanitizer + UBSan.
+# Checks the include layering of src/, then builds and runs every test twice: in a normal build
+# and with AddressSanitizer + UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+python3 "$root/scripts/check_layers.py"
 jobs=$(nproc)
 
 run_suite() {

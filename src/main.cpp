@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "globals.h"
+#include "main_screen.h"
 #include "styles/merged_styles.h"
 #include "util/check_for_file.h"
 #include "util/check_for_xclip.h"
 #include "util/command_line.h"
-#include "util/main_screen.h"
 #include "util/print_text.h"
 #include "util/read_file.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "clipboards/utf8_text.h"
+#include "base/utf8.h"
 #include "util/base64.h"
 #include "util/unique_fd.h"
 #include "util/write_all.h"
@@ -89,7 +89,7 @@ std::optional<std::string> FileClipboard::read() {
   // Tolerate a trailing line break that a hand edit may have added.
   while (!content->empty() && (content->back() == '\n' || content->back() == '\r')) content->pop_back();
   auto text = base64_decode(*content);
-  if (!text || !is_utf8(*text)) return std::nullopt;
+  if (!text || !base::utf8::is_valid(*text)) return std::nullopt;
   return text;
 }
 

@@ -1,6 +1,6 @@
 #include "clipboards/x_clipboard.h"
 
-#include "clipboards/utf8_text.h"
+#include "base/utf8.h"
 #include "util/process.h"
 
 namespace plok {
@@ -24,7 +24,7 @@ bool XClipboard::write(std::string_view text) {
 
 std::optional<std::string> XClipboard::read() {
   auto result = run_process({"xclip", "-selection", "primary", "-o"});
-  if (!result || !result->succeeded() || !is_utf8(result->output)) return std::nullopt;
+  if (!result || !result->succeeded() || !base::utf8::is_valid(result->output)) return std::nullopt;
   return std::move(result->output);
 }
 

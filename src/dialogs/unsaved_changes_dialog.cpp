@@ -1,19 +1,19 @@
 #include "dialogs/unsaved_changes_dialog.h"
 
+#include <utility>
+
 #include "dialogs/closable_dialog.h"
 #include "globals.h"
-#include "handlers/actions.h"
-#include "handlers/keys_save.h"
 #include "tui/text/text.h"
 #include "tui/widgets/button.h"
 #include "tui/widgets/label.h"
 
 namespace plok {
 
-std::shared_ptr<ClosableDialog> show_unsaved_changes_dialog() {
+std::shared_ptr<ClosableDialog> show_unsaved_changes_dialog(UnsavedChangesChoices choices) {
   auto go_back = std::make_shared<tui::Button>(U"Go back");
   auto save_and_exit = std::make_shared<tui::Button>(U"Save & Exit", nullptr, 15);
-  auto exit_without_saving = std::make_shared<tui::Button>(U"Exit without saving", exit_, 23);
+  auto exit_without_saving = std::make_shared<tui::Button>(U"Exit without saving", std::move(choices.exit_without_saving), 23);
 
   tui::DialogOptions options;
   options.title = tui::to_u32("Unsaved changes in '" + globals.file_name + "'");
@@ -27,10 +27,9 @@ std::shared_ptr<ClosableDialog> show_unsaved_changes_dialog() {
   go_back->set_handler([weak] {
     if (const auto d = weak.lock()) d->close();
   });
-  save_and_exit->set_handler([weak] {
+  save_and_exit->set_handler([weak, then = std::move(choices.save_and_exit)] {
     if (const auto d = weak.lock()) d->close();
-    // A failed write is reported and the program stays, so the text is not lost.
-    if (save_or_report()) exit_();
+    if (then) then();
   });
   dialog->show();
   return dialog;

@@ -5,6 +5,7 @@
 
 #include "dialogs/unsaved_changes_dialog.h"
 #include "globals.h"
+#include "handlers/keys_save.h"
 #include "tui/app/application.h"
 #include "tui/widgets/menu_container.h"
 #include "tui/widgets/text_area.h"
@@ -24,7 +25,14 @@ void handle_exit() {
     return;
   }
   if (text_is_unsaved()) {
-    show_unsaved_changes_dialog();
+    show_unsaved_changes_dialog({
+        // A failed write is reported and the program stays, so the text is not lost.
+        .save_and_exit =
+            [] {
+              if (save_or_report()) exit_();
+            },
+        .exit_without_saving = exit_,
+    });
     return;
   }
   exit_();

@@ -13,13 +13,12 @@
 
 namespace plok {
 
-std::vector<tui::ProcessorPtr> main_text_area_processors(tui::ProcessorPtr find_processor) {
+std::vector<tui::ProcessorPtr> main_text_area_processors() {
   // Finding the dot asks for the output encoding, which sets the locale: done here, while the
   // screen is built and no other thread runs yet.
   get_dot_character();
   std::vector<tui::ProcessorPtr> chain;
   chain.push_back(std::make_shared<const HighlightWordUnderCursorProcessor>());
-  if (find_processor) chain.push_back(std::move(find_processor));
   chain.push_back(std::make_shared<const ShowLeadingWhiteSpaceProcessor>());
   chain.push_back(std::make_shared<const ShowTrailingWhiteSpaceProcessor>());
   chain.push_back(std::make_shared<const ShowMultipleWhiteSpaceProcessor>());

@@ -6,8 +6,8 @@
 
 namespace plok {
 
-// Word under cursor, `find_processor` (left out when null), the three blank processors, tabs
-// ("─" then "►"), matching bracket, TODO marks.
-std::vector<tui::ProcessorPtr> main_text_area_processors(tui::ProcessorPtr find_processor);
+// Word under cursor, the three blank processors, tabs ("─" then "►"), matching bracket, TODO
+// marks. The find-match processor, once it exists, goes in here after the word under cursor.
+std::vector<tui::ProcessorPtr> main_text_area_processors();
 
 }  // namespace plok

@@ -6,8 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "base/utf8.h"
 #include "syntax/pattern_expander.h"
-#include "syntax/utf.h"
 
 namespace syntax {
 namespace {
@@ -91,7 +91,7 @@ std::shared_ptr<const Regex> Context::end_for(std::u32string_view line, const Ma
     if (number < 0 || !start_match.has_group(static_cast<std::size_t>(number))) return std::string();
     const std::size_t from = start_match.offsets[2 * static_cast<std::size_t>(number)];
     const std::size_t to = start_match.offsets[2 * static_cast<std::size_t>(number) + 1];
-    return utf32_to_utf8(line.substr(from, to - from));
+    return base::to_utf8(line.substr(from, to - from));
   });
   try {
     return Regex::cached(pattern, end_options_);

@@ -56,9 +56,6 @@ class Context {
 
   // The match (simple) or start (container) regex; null when it failed to compile.
   const Regex* opener() const { return opener_.get(); }
-  bool has_end() const { return has_end_; }
-  // The end regex when it does not depend on the start match; null otherwise.
-  const std::shared_ptr<const Regex>& static_end() const { return static_end_; }
   // The end regex for an instance opened by `start_match` on `line`.
   std::shared_ptr<const Regex> end_for(std::u32string_view line, const MatchGroups& start_match) const;
 
@@ -80,7 +77,7 @@ class Context {
   mutable std::once_flag compiled_;
   mutable std::shared_ptr<const Regex> opener_;
   mutable bool has_end_ = false;
-  mutable std::shared_ptr<const Regex> static_end_;
+  mutable std::shared_ptr<const Regex> static_end_;  // when the end does not refer to the start
   mutable std::string end_template_;
   mutable RegexOptions end_options_;
 

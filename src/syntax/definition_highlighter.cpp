@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "syntax/frame.h"
-#include "syntax/utf.h"
 
 namespace syntax {
 namespace {
@@ -354,8 +354,8 @@ std::vector<Token> highlight_definition_line(const ContextGraph& graph, std::u32
   while (root && root->parent) root = root->parent.get();
   if (!root || root->context != &graph.main()) state = initial_definition_state(graph);
   Scratch& s = scratch();
-  if (!valid_utf32(line)) {
-    s.clean_line = sanitized_utf32(line);
+  if (!base::utf8::all_scalar_values(line)) {
+    s.clean_line = base::utf8::sanitized(line);
     line = s.clean_line;
   }
   return LineRun(line, state, s).run();

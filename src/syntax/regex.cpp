@@ -8,7 +8,7 @@
 #include <mutex>
 #include <utility>
 
-#include "syntax/utf.h"
+#include "base/utf8.h"
 
 namespace syntax {
 namespace {
@@ -93,7 +93,7 @@ UnitSet units_of(std::u32string_view subject) {
 Regex::~Regex() { pcre2_code_free(as_code(code_)); }
 
 std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, RegexOptions options) {
-  const std::u32string pattern = utf8_to_utf32(utf8_pattern);
+  const std::u32string pattern = base::to_u32(utf8_pattern);
   int error = 0;
   PCRE2_SIZE error_offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -102,7 +102,7 @@ std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, Regex
     PCRE2_UCHAR message[256];
     pcre2_get_error_message(error, message, 256);
     std::string text;
-    for (const PCRE2_UCHAR* m = message; *m; ++m) append_utf8(*m, text);
+    for (const PCRE2_UCHAR* m = message; *m; ++m) base::utf8::append(text, *m);
     throw RegexError(text + " at offset " + std::to_string(error_offset) + " in /" +
                      std::string(utf8_pattern) + "/");
   }
@@ -146,7 +146,7 @@ bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& o
 }
 
 int Regex::group_number(std::string_view name, const MatchGroups& match) const {
-  const std::u32string wide = utf8_to_utf32(name);
+  const std::u32string wide = base::to_u32(name);
   PCRE2_SPTR first = nullptr;
   PCRE2_SPTR last = nullptr;
   const int entry_size =

@@ -1,6 +1,6 @@
 #include "syntax/rule_lexer.h"
 
-#include "syntax/utf.h"
+#include "base/utf8.h"
 
 namespace syntax {
 
@@ -25,8 +25,8 @@ RuleLexer::RuleLexer(std::string id, std::string name, const std::vector<Rule>& 
 
 std::vector<Token> RuleLexer::highlight_line(std::u32string_view line, LineState&) const {
   std::u32string clean;
-  if (!valid_utf32(line)) {
-    clean = sanitized_utf32(line);
+  if (!base::utf8::all_scalar_values(line)) {
+    clean = base::utf8::sanitized(line);
     line = clean;
   }
   std::vector<Token> tokens;

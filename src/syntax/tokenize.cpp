@@ -1,6 +1,6 @@
 #include "syntax/tokenize.h"
 
-#include "syntax/utf.h"
+#include "base/utf8.h"
 
 namespace syntax {
 namespace {
@@ -9,7 +9,7 @@ std::size_t encoded_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c
 
 // Decodes one line and records the byte offset of every code point (plus the end).
 void decode(std::string_view line, std::u32string& text, std::vector<std::size_t>& offsets) {
-  utf8_to_utf32(line, text);
+  base::to_u32(line, text);
   offsets.clear();
   offsets.reserve(text.size() + 1);
   std::size_t i = 0;

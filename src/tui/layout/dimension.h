@@ -13,7 +13,6 @@ struct Dimension {
   int weight = 1;  // share of space beyond the preferred sizes; 0 takes none
 
   static Dimension exact(int n) { return {n, n, n, 1}; }
-  static Dimension at_least(int n) { return {n, kUnbounded, n, 1}; }
   bool operator==(const Dimension&) const = default;
 };
 

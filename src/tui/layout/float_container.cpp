@@ -34,7 +34,6 @@ std::vector<ContainerPtr> FloatContainer::children() const {
 }
 
 void FloatContainer::insert_float_front(FloatPtr f) { floats_.insert(floats_.begin(), std::move(f)); }
-void FloatContainer::append_float(FloatPtr f) { floats_.push_back(std::move(f)); }
 
 bool FloatContainer::remove_float(const FloatPtr& f) {
   const auto it = std::find(floats_.begin(), floats_.end(), f);

@@ -32,7 +32,6 @@ class FloatContainer : public Container {
   const ContainerPtr& content() const { return content_; }
   const std::vector<FloatPtr>& floats() const { return floats_; }
   void insert_float_front(FloatPtr f);
-  void append_float(FloatPtr f);
   bool remove_float(const FloatPtr& f);  // false when it was not in the list
   bool contains_float(const FloatPtr& f) const;
 

@@ -18,7 +18,6 @@ class Split : public Container {
  public:
   std::vector<ContainerPtr> children() const override { return children_; }
   bool is_modal() const override { return options_.modal; }
-  std::vector<ContainerPtr>& mutable_children() { return children_; }
 
  protected:
   Split(std::vector<ContainerPtr> children, SplitOptions options)

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "tui/term/renderer.h"
-#include "tui/text/utf8.h"
 
 namespace tui {
 
@@ -47,7 +47,7 @@ class StyledPrinter {
       } else if (!(current_ == wanted)) {
         set(wanted);
       }
-      utf8::append(buffer, c);
+      base::utf8::append(buffer, c);
       writer_.flush_if_full();
     }
   }
@@ -72,7 +72,7 @@ void print_plain(const Fragments& fragments, std::ostream& out) {
   BufferedWriter writer(out);
   for (const auto& fragment : fragments) {
     for (const char32_t c : fragment.text) {
-      utf8::append(writer.buffer(), c);
+      base::utf8::append(writer.buffer(), c);
       writer.flush_if_full();
     }
   }

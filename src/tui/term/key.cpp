@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tui/text/utf8.h"
+#include "base/utf8.h"
 
 namespace tui {
 namespace {
@@ -23,7 +23,7 @@ std::string base_name(const Key& key) {
   if (key.mods & Ctrl && key.code >= U'a' && key.code <= U'z') {
     return std::string(1, static_cast<char>(key.code - U'a' + 'A'));
   }
-  return to_utf8(key.code);
+  return base::to_utf8(key.code);
 }
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
@@ -40,7 +40,7 @@ std::string key_name(const Key& key) {
 
 bool KeyPress::is_typed_character() const {
   return key.mods == NoMod && !key.is_named() && !is_control(key.code) &&
-         data == to_utf8(key.code);
+         data == base::to_utf8(key.code);
 }
 
 }  // namespace tui

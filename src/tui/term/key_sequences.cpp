@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "tui/text/utf8.h"
+#include "base/utf8.h"
 
 namespace tui {
 namespace {
@@ -250,14 +250,14 @@ DecodedInput decode_escape(std::string_view bytes, bool final) {
 }
 
 DecodedInput decode_character(std::string_view bytes, bool final) {
-  const Utf8Step step = decode_utf8(bytes);
+  const base::Utf8Step step = base::decode_utf8(bytes);
   switch (step.kind) {
-    case Utf8Step::Kind::Ok:
+    case base::Utf8Step::Kind::Ok:
       return done(bytes, step.length, Key(step.code));
-    case Utf8Step::Kind::Incomplete:
+    case base::Utf8Step::Kind::Incomplete:
       if (!final) return incomplete();
       [[fallthrough]];
-    case Utf8Step::Kind::Invalid:
+    case base::Utf8Step::Kind::Invalid:
       break;
   }
   return done(bytes, 1, Key(char32_t{0xFFFD}));  // data keeps the offending byte

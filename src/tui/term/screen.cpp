@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "tui/text/utf8.h"
+#include "base/utf8.h"
 
 namespace tui {
 int char_width(char32_t c) {
@@ -60,7 +60,7 @@ int Screen::put(int x, int y, std::u32string_view text, const CellStyle& style, 
       if (row_visible && !last_substituted && target >= 0 && target < limit) {
         Cell& base = at(target, y);
         const int base_x = base.width == 0 && target > 0 ? target - 1 : target;
-        at(base_x, y).grapheme += to_utf8(c);
+        at(base_x, y).grapheme += ::base::to_utf8(c);  // `base` here is the cell
       }
       continue;
     }
@@ -70,9 +70,9 @@ int Screen::put(int x, int y, std::u32string_view text, const CellStyle& style, 
       if (last_substituted) {
         set(x, y, Cell{" ", 1, style});
       } else if (w == 2) {
-        set_wide(x, y, to_utf8(c), style);
+        set_wide(x, y, base::to_utf8(c), style);
       } else {
-        set(x, y, Cell{to_utf8(c), 1, style});
+        set(x, y, Cell{base::to_utf8(c), 1, style});
       }
       last = x;
     } else if (row_visible && x == -1 && w == 2) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/utf8.h"
 #include "tui/text/text_tree.h"
-#include "tui/text/utf8.h"
 
 namespace tui {
 
@@ -89,7 +89,7 @@ std::size_t index_after_newline(const TextNode* n, std::size_t k) {
   }
   std::size_t chars = 0;
   for (const char ch : data) {
-    if (utf8::is_continuation(static_cast<unsigned char>(ch))) continue;
+    if (base::utf8::is_continuation(static_cast<unsigned char>(ch))) continue;
     ++chars;
     if (ch == '\n' && --k == 0) break;
   }
@@ -101,13 +101,13 @@ void check_node(const TextNode* n) {
   if (n->is_leaf()) {
     const std::string& data = n->data();
     if (data.empty() || n->left() || n->right()) fail();
-    if (n->bytes() != data.size() || n->chars() != utf8::count_code_points(data) ||
-        n->newlines() != utf8::count_newlines(data)) {
+    if (n->bytes() != data.size() || n->chars() != base::utf8::count_code_points(data) ||
+        n->newlines() != count_newlines(data)) {
       fail();
     }
     const auto* p = reinterpret_cast<const unsigned char*>(data.data());
     for (std::size_t i = 0; i < data.size();) {
-      const int length = utf8::sequence_length(p + i, data.size() - i);
+      const int length = base::utf8::sequence_length(p + i, data.size() - i);
       if (length <= 0) fail();
       i += static_cast<std::size_t>(length);
     }
@@ -163,7 +163,7 @@ char32_t Text::at(Index i) const {
   const std::string_view data = n->data();
   const std::size_t b = n->byte_offset(i);
   const auto* p = reinterpret_cast<const unsigned char*>(data.data() + b);
-  return utf8::decode(p, utf8::sequence_length(p, data.size() - b));
+  return base::utf8::decode(p, base::utf8::sequence_length(p, data.size() - b));
 }
 
 Text Text::insert(Index pos, const Text& t) const {
@@ -219,8 +219,8 @@ std::u32string Text::u32(Index pos, std::size_t count) const {
   for_each_chunk(pos, count, [&out](std::string_view chunk) {
     const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
     for (std::size_t i = 0; i < chunk.size();) {
-      const int length = utf8::sequence_length(p + i, chunk.size() - i);
-      out.push_back(utf8::decode(p + i, length));
+      const int length = base::utf8::sequence_length(p + i, chunk.size() - i);
+      out.push_back(base::utf8::decode(p + i, length));
       i += static_cast<std::size_t>(length);
     }
     return true;
@@ -254,7 +254,7 @@ std::size_t Text::row_of(Index i) const {
   }
   if (n) {
     const std::string_view data = n->data();
-    row += utf8::count_newlines(data.substr(0, n->byte_offset(i)));
+    row += count_newlines(data.substr(0, n->byte_offset(i)));
   }
   return row;
 }
@@ -299,5 +299,8 @@ bool Text::operator==(const Text& other) const {
 void Text::check_invariants() const {
   if (root_) check_node(root_.get());
 }
+
+std::string to_utf8(std::u32string_view s) { return base::to_utf8(s); }
+std::u32string to_u32(std::string_view utf8) { return base::to_u32(utf8); }
 
 }  // namespace tui

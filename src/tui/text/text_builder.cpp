@@ -1,12 +1,11 @@
 // TextBuilder: validates appended UTF-8 on the fly, packs it into full leaves and
 // builds a balanced tree over them at the end.
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
+#include "base/utf8.h"
 #include "tui/text/text.h"
 #include "tui/text/text_tree.h"
-#include "tui/text/utf8.h"
 
 namespace tui {
 
@@ -41,20 +40,8 @@ struct TextBuilder::Impl {
   void add_replacement() {
     replaced = true;
     std::string r;
-    utf8::append(r, utf8::kReplacement);
+    base::utf8::append(r, base::utf8::kReplacement);
     add(r.data(), r.size());
-  }
-
-  // Index of the first non-ASCII byte in [i, stop), or stop; eight bytes at a time.
-  static std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t stop) {
-    while (i + 8 <= stop) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p + i, 8);
-      if (word & 0x8080808080808080ULL) break;
-      i += 8;
-    }
-    while (i < stop && p[i] < 0x80) ++i;
-    return i;
   }
 
   // Completes a code point left over from the previous piece; returns bytes of s used.
@@ -62,7 +49,7 @@ struct TextBuilder::Impl {
     std::size_t used = 0;
     while (!pending.empty() && used < s.size()) {
       pending.push_back(s[used++]);
-      const int length = utf8::sequence_length(
+      const int length = base::utf8::sequence_length(
           reinterpret_cast<const unsigned char*>(pending.data()), pending.size());
       if (length < 0) continue;
       if (length > 0) {
@@ -87,9 +74,9 @@ struct TextBuilder::Impl {
     std::size_t i = used;
     while (i < n) {
       if (p[i] < 0x80) {
-        i = skip_ascii(p, i, std::min(n, i + (limit - leaf.size() - (i - run))));
+        i = base::utf8::skip_ascii(p, i, std::min(n, i + (limit - leaf.size() - (i - run))));
       } else {
-        const int length = utf8::sequence_length(p + i, n - i);
+        const int length = base::utf8::sequence_length(p + i, n - i);
         if (length > 0) {
           i += static_cast<std::size_t>(length);
         } else {

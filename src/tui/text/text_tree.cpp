@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <atomic>
 
-#include "tui/text/utf8.h"
+#include "base/utf8.h"
 
 namespace tui {
 
 TextNode::TextNode(std::string bytes)
     : data_(std::move(bytes)),
       bytes_(data_.size()),
-      chars_(utf8::count_code_points(data_)),
-      newlines_(utf8::count_newlines(data_)) {}
+      chars_(base::utf8::count_code_points(data_)),
+      newlines_(count_newlines(data_)) {}
 
 TextNode::TextNode(NodePtr left, NodePtr right)
     : left_(std::move(left)),
@@ -23,7 +23,7 @@ TextNode::TextNode(NodePtr left, NodePtr right)
 
 std::size_t TextNode::byte_offset(std::size_t index) const {
   if (bytes_ == chars_) return std::min(index, bytes_);
-  return utf8::byte_offset(data_, index);
+  return base::utf8::byte_offset(data_, index);
 }
 
 namespace tree {

@@ -1,5 +1,6 @@
 #pragma once
 // The rope's tree: immutable AVL-balanced nodes over UTF-8 leaves. Internal to the text layer.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -7,6 +8,10 @@
 #include <utility>
 
 namespace tui {
+
+inline std::size_t count_newlines(std::string_view s) {
+  return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
 
 class TextNode;
 using NodePtr = std::shared_ptr<const TextNode>;

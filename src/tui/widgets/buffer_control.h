@@ -23,7 +23,6 @@ class BufferControl : public UIControl {
   explicit BufferControl(std::shared_ptr<Buffer> buffer, BufferControlOptions options = {});
 
   bool is_focusable() const override { return options_.focusable; }
-  void set_focusable(bool value) { options_.focusable = value; }
   void set_on_click(std::function<void()> handler) { options_.on_click = std::move(handler); }
   std::optional<int> preferred_width(int max_available) override;
   std::optional<int> preferred_height(int width, int max_available) override;
@@ -38,7 +37,6 @@ class BufferControl : public UIControl {
   void set_lexer(LineLexerPtr lexer) { lexer_cache_.set_lexer(std::move(lexer)); }
   const LineLexerPtr& lexer() const { return lexer_cache_.lexer(); }
   const LexerCache& lexer_cache() const { return lexer_cache_; }
-  void set_processors(std::vector<ProcessorPtr> processors) { options_.processors = std::move(processors); }
   // Runs before each frame's content is built (pending completions).
   void set_before_render(std::function<void()> hook) { before_render_ = std::move(hook); }
 

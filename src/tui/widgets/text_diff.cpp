@@ -28,8 +28,6 @@ bool same_storage(const std::vector<std::string_view>& a, const std::vector<std:
 
 }  // namespace
 
-Index common_prefix(const Text& a, const Text& b, Index limit) { return first_difference(a, b, 0, limit); }
-
 Index first_difference(const Text& a, const Text& b, Index from, Index limit) {
   if (a.same_tree(b)) return std::min(limit, a.size());
   const Index end = std::min({limit, a.size(), b.size()});

@@ -1,4 +1,4 @@
-#include "util/main_screen.h"
+#include "main_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -33,7 +33,7 @@ class WordAndBracketMarks : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(WordAndBracketMarks, LandOnTheRightCharacters) {
   const MarkCase& c = GetParam();
-  const DrawnText text(c.marked, main_text_area_processors(nullptr));
+  const DrawnText text(c.marked, main_text_area_processors());
   EXPECT_EQ(text.line(c.row).mask(c.style_class), c.mask) << text.line(c.row).utf8();
 }
 
@@ -80,9 +80,9 @@ TEST(MatchingBracket, SearchesNoFurtherThanTheDistance) {
 
 TEST(MatchingBracket, NoMarksWhileTheApplicationIsFinishing) {
   tui::Application app;
-  ASSERT_EQ(DrawnText("(|)", main_text_area_processors(nullptr)).line(0).mask(BRACKET_CURSOR), " ^");
+  ASSERT_EQ(DrawnText("(|)", main_text_area_processors()).line(0).mask(BRACKET_CURSOR), " ^");
   app.exit();
-  EXPECT_EQ(DrawnText("(|)", main_text_area_processors(nullptr)).line(0).mask(BRACKET_CURSOR), "  ");
+  EXPECT_EQ(DrawnText("(|)", main_text_area_processors()).line(0).mask(BRACKET_CURSOR), "  ");
 }
 
 struct TodoCase {
@@ -95,7 +95,7 @@ class TodoMarks : public ::testing::TestWithParam<TodoCase> {};
 
 TEST_P(TodoMarks, OnlyInsideComments) {
   const TodoCase& c = GetParam();
-  const DrawnText text(c.line + "\n|", main_text_area_processors(nullptr), lexer(c.kind));
+  const DrawnText text(c.line + "\n|", main_text_area_processors(), lexer(c.kind));
   EXPECT_EQ(text.line(0).mask(TODO), c.mask) << text.line(0).utf8();
 }
 

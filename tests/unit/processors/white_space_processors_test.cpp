@@ -19,7 +19,7 @@ constexpr std::string_view MULTIPLE = "class:multiple-whitespace";
 constexpr std::string_view TAB = "class:tab";
 
 // The whole chain of the main text area, so the tab processor and the order play their part.
-std::vector<tui::ProcessorPtr> blank_processors_and_tabs() { return main_text_area_processors(nullptr); }
+std::vector<tui::ProcessorPtr> blank_processors_and_tabs() { return main_text_area_processors(); }
 
 struct BlankCase {
   std::string line;

@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "syntax/registry.h"
+#include "base/utf8.h"
 #include "syntax/definition_language.h"
-#include "syntax/utf.h"
+#include "syntax/registry.h"
 
 namespace syntax {
 namespace {
@@ -20,9 +20,9 @@ std::vector<std::vector<Token>> highlight_all(const Language& language, const st
 
 TEST(Concurrency, FreshLanguageHighlightedFromTwoThreadsAgreesWithOneThread) {
   const std::vector<std::u32string> lines = {
-      utf8_to_utf32("<?php /* comment"), utf8_to_utf32("still */ $x = \"str $y\"; // tail ?>"),
-      utf8_to_utf32("<div class=\"a\"><script>var z = [1, {a: 'b'}];</script></div>"),
-      utf8_to_utf32("<style>p { color: #fff; }</style>"),
+      base::to_u32("<?php /* comment"), base::to_u32("still */ $x = \"str $y\"; // tail ?>"),
+      base::to_u32("<div class=\"a\"><script>var z = [1, {a: 'b'}];</script></div>"),
+      base::to_u32("<style>p { color: #fff; }</style>"),
   };
   const DefinitionStore& store = Registry::instance().definitions();
   const DefinitionLanguage reference(store, "php");

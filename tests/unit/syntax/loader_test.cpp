@@ -5,9 +5,9 @@
 #include <numeric>
 #include <random>
 
-#include "syntax/registry.h"
+#include "base/utf8.h"
 #include "syntax/definition_language.h"
-#include "syntax/utf.h"
+#include "syntax/registry.h"
 
 namespace syntax {
 namespace {
@@ -48,7 +48,7 @@ TEST(Loader, EveryLanguageBuildsWithoutProblems) {
 
 TEST(Loader, EveryLanguageHighlightsSampleTextCompletely) {
   std::vector<std::u32string> lines;
-  for (const char* line : SAMPLE_LINES) lines.push_back(utf8_to_utf32(line));
+  for (const char* line : SAMPLE_LINES) lines.push_back(base::to_u32(line));
   lines.push_back(std::u32string(5000, U'('));  // deep nesting is capped, not a crash
   for (const std::string& id : Registry::instance().ids()) {
     SCOPED_TRACE(id);

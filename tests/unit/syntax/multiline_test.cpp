@@ -1,9 +1,9 @@
 // Constructs that span lines: the state handed from line to line carries them.
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "highlight_helpers.h"
 #include "syntax/registry.h"
-#include "syntax/utf.h"
 
 namespace syntax {
 namespace {
@@ -60,11 +60,11 @@ TEST(Multiline, StatesCompareEqualOnceConstructsClose) {
   const auto c = Registry::instance().by_id("c");
   LineState plain = c->initial_state();
   LineState commented = c->initial_state();
-  c->highlight_line(utf8_to_utf32("int a;"), plain);
-  c->highlight_line(utf8_to_utf32("/* open"), commented);
+  c->highlight_line(base::to_u32("int a;"), plain);
+  c->highlight_line(base::to_u32("/* open"), commented);
   EXPECT_FALSE(plain == commented);
   EXPECT_EQ(commented.depth(), 1u);
-  c->highlight_line(utf8_to_utf32("close */"), commented);
+  c->highlight_line(base::to_u32("close */"), commented);
   EXPECT_TRUE(plain == commented);
   EXPECT_EQ(commented.depth(), 0u);
 }
@@ -73,7 +73,7 @@ TEST(Multiline, StateOfAnotherLanguageStartsOver) {
   const auto c = Registry::instance().by_id("c");
   const auto python = Registry::instance().by_id("python3");
   LineState state = python->initial_state();
-  python->highlight_line(utf8_to_utf32("s = '''open"), state);
+  python->highlight_line(base::to_u32("s = '''open"), state);
   const auto tokens = c->highlight_line(U"int x;", state);
   ASSERT_FALSE(tokens.empty());
   EXPECT_EQ(tokens.front(), (Token{T::KeywordType, 3}));
@@ -89,9 +89,9 @@ TEST(Multiline, InvalidCodePointsAreHighlightedAsReplacements) {
 TEST(Multiline, BrokenJsExpressionDoesNotLeaveLaterLinesNested) {
   const auto js = Registry::instance().by_id("js");
   LineState clean = js->initial_state();
-  js->highlight_line(utf8_to_utf32("y = 1"), clean);
+  js->highlight_line(base::to_u32("y = 1"), clean);
   LineState broken = js->initial_state();
-  js->highlight_line(utf8_to_utf32("x = \"abc"), broken);
+  js->highlight_line(base::to_u32("x = \"abc"), broken);
   EXPECT_EQ(broken.depth(), clean.depth());
 }
 

@@ -1,11 +1,11 @@
 // The regex extensions of the definition files and whole-text tokenisation.
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "syntax/builtin_lexers.h"
 #include "syntax/pattern_expander.h"
 #include "syntax/regex.h"
 #include "syntax/tokenize.h"
-#include "syntax/utf.h"
 
 namespace syntax {
 namespace {
@@ -83,10 +83,10 @@ TEST(Tokenize, PiecesAddUpToTheTextEvenWithInvalidUtf8) {
 }
 
 TEST(Utf, DecodesAndReplacesInvalidSequences) {
-  EXPECT_EQ(utf8_to_utf32("a\xC3\xA9\xF0\x9F\x98\x80"), U"a\u00E9\U0001F600");
-  EXPECT_EQ(utf8_to_utf32("\xFF\xC3"), U"\uFFFD\uFFFD");
-  EXPECT_EQ(utf8_to_utf32("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
-  EXPECT_EQ(utf32_to_utf8(U"a\u00E9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
+  EXPECT_EQ(base::to_u32("a\xC3\xA9\xF0\x9F\x98\x80"), U"a\u00E9\U0001F600");
+  EXPECT_EQ(base::to_u32("\xFF\xC3"), U"\uFFFD\uFFFD");
+  EXPECT_EQ(base::to_u32("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // an encoded surrogate
+  EXPECT_EQ(base::to_utf8(U"a\u00E9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <random>
 #include <string>
 
-#include "tui/text/utf8.h"
+#include "base/utf8.h"
 
 namespace tui {
 namespace {
+
+using base::decode_utf8;
+using base::Utf8Step;
 
 // A small terminal that understands exactly what a frame may contain, and fails on anything else
 // (unknown escapes, writing past the right edge, output outside synchronized updates).

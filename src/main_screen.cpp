@@ -1,4 +1,4 @@
-#include "util/main_screen.h"
+#include "main_screen.h"
 
 #include <chrono>
 
@@ -50,11 +50,9 @@ tui::ContainerPtr bottom_status_bar() {
       std::move(row_options));
 }
 
-std::vector<tui::ProcessorPtr> line_processors() { return main_text_area_processors(nullptr); }
-
 std::shared_ptr<tui::TextArea> main_text_area() {
   tui::TextAreaOptions options;
-  options.processors = line_processors();
+  options.processors = main_text_area_processors();
   options.lexer = guess_lexer_wrapper(globals.file_path, globals.saved_text);
   options.scrollbar = true;
   options.line_numbers = true;

@@ -1,11 +1,9 @@
-#include "tui/text/utf8.h"
+#include "base/utf8.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
-#include "tui/text/text.h"
-
-namespace tui::utf8 {
+namespace base::utf8 {
 
 namespace {
 
@@ -71,14 +69,33 @@ void append(std::string& out, char32_t c) {
   }
 }
 
+std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t stop) {
+  while (i + 8 <= stop) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+    i += 8;
+  }
+  while (i < stop && p[i] < 0x80) ++i;
+  return i;
+}
+
+bool is_valid(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while ((i = skip_ascii(p, i, n)) < n) {
+    const int length = sequence_length(p + i, n - i);
+    if (length <= 0) return false;
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 std::size_t count_code_points(std::string_view s) {
   std::size_t n = 0;
   for (const char ch : s) n += !is_continuation(static_cast<unsigned char>(ch));
   return n;
-}
-
-std::size_t count_newlines(std::string_view s) {
-  return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
 }
 
 std::size_t byte_offset(std::string_view s, std::size_t index) {
@@ -91,9 +108,22 @@ std::size_t byte_offset(std::string_view s, std::size_t index) {
   return s.size();
 }
 
-}  // namespace tui::utf8
+bool all_scalar_values(std::u32string_view text) {
+  for (const char32_t c : text)
+    if (!is_scalar_value(c)) return false;
+  return true;
+}
 
-namespace tui {
+std::u32string sanitized(std::u32string_view text) {
+  std::u32string out(text);
+  for (char32_t& c : out)
+    if (!is_scalar_value(c)) c = kReplacement;
+  return out;
+}
+
+}  // namespace base::utf8
+
+namespace base {
 
 std::string to_utf8(char32_t c) {
   std::string out;
@@ -118,13 +148,24 @@ std::string to_utf8(std::u32string_view s) {
   return out;
 }
 
-std::u32string to_u32(std::string_view utf8_text) {
+std::u32string to_u32(std::string_view bytes) {
   std::u32string out;
-  out.reserve(utf8_text.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8_text.data());
-  const std::size_t n = utf8_text.size();
+  to_u32(bytes, out);
+  return out;
+}
+
+void to_u32(std::string_view bytes, std::u32string& out) {
+  out.clear();
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
+    // Runs of ASCII are the common case.
+    const std::size_t ascii_end = utf8::skip_ascii(p, i, n);
+    out.append(p + i, p + ascii_end);
+    i = ascii_end;
+    if (i == n) break;
     const int length = utf8::sequence_length(p + i, n - i);
     if (length > 0) {
       out.push_back(utf8::decode(p + i, length));
@@ -134,7 +175,6 @@ std::u32string to_u32(std::string_view utf8_text) {
       i = length < 0 ? n : i + 1;  // a truncated sequence can only sit at the end
     }
   }
-  return out;
 }
 
-}  // namespace tui
+}  // namespace base

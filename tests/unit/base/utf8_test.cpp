@@ -1,12 +1,13 @@
-#include "tui/text/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
-namespace tui {
+namespace base {
 namespace {
 
 using Kind = Utf8Step::Kind;
@@ -57,5 +58,28 @@ TEST(ToUtf8, EncodesEveryLengthBoundaryAndReplacesNonScalarValues) {
   for (const std::uint32_t c : {0xD800u, 0xDFFFu, 0x110000u}) EXPECT_EQ(to_utf8(char32_t{c}), "\xEF\xBF\xBD") << std::hex << c;
 }
 
+TEST(IsValid, AcceptsOnlyWholeStrictUtf8AlsoBehindLongAsciiRuns) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"", true},
+      {"plain ascii, longer than one word", true},
+      {"0123456789abcdef\xC3\xA9\xF0\x9F\x98\x80", true},
+      {"0123456789abcdef\xFF", false},       // bad byte after the word-at-a-time run
+      {"0123456789abcdef\xE2\x82", false},  // cut off at the end
+      {"\xC0\xAF", false},                   // overlong
+      {"\xED\xA0\x80", false},               // surrogate
+      {"\xF4\x90\x80\x80", false},           // above U+10FFFF
+  };
+  for (const auto& [bytes, valid] : cases) EXPECT_EQ(utf8::is_valid(bytes), valid) << testing::PrintToString(std::string(bytes));
+}
+
+TEST(ToU32, ReplacesEachBadByteAndOneCutOffSequenceAtTheEnd) {
+  EXPECT_EQ(to_u32("ascii run of 16b\xC3\xA9"), U"ascii run of 16b\u00E9");
+  EXPECT_EQ(to_u32("a\x80" "b"), U"a\uFFFDb");
+  EXPECT_EQ(to_u32("a\xE2\x82"), U"a\uFFFD");
+  std::u32string reused = U"old content";
+  to_u32("new", reused);
+  EXPECT_EQ(reused, U"new");
+}
+
 }  // namespace
-}  // namespace tui
+}  // namespace base
