@@ -44,10 +44,7 @@ ClosableDialog::ClosableDialog(std::optional<std::vector<std::string>> toggle_te
 }
 
 void ClosableDialog::show() {
-  auto self = shared_from_this();
-  if (tui::Application* app = tui::Application::current()) {
-    app->post([self] { self->show_now(); });
-  }
+  tui::Application::post_to_current([self = shared_from_this()] { self->show_now(); });
 }
 
 void ClosableDialog::show_now() {

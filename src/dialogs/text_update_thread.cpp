@@ -37,14 +37,12 @@ void TextUpdateThread::run(const std::shared_ptr<State>& state) {
   for (std::size_t index = 1;; ++index) {
     std::this_thread::sleep_for(interval);
     if (!state->running) return;
-    // The label belongs to the UI thread: the change goes through the event loop.
-    tui::Application* app = tui::Application::current();
-    if (!app) continue;
+    // The label belongs to the UI thread: the change goes through the event loop, which redraws
+    // after running it.
     const std::string text = state->texts[index % state->texts.size()];
-    app->post([dialog = state->dialog, text] {
+    tui::Application::post_to_current([dialog = state->dialog, text] {
       if (const auto label = first_label(*dialog)) label->set_text(tui::to_u32(text));
     });
-    app->invalidate();
   }
 }
 

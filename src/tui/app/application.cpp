@@ -1,6 +1,7 @@
 #include "tui/app/application.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tui/app/wakeup_pipe.h"
 #include "tui/style/style.h"
@@ -8,7 +9,10 @@
 namespace tui {
 namespace {
 
-std::atomic<Application*> current_app{nullptr};
+// Guards `current_app` so that a thread posting to the current application never reaches one
+// that is being destroyed: the destructor takes the same lock before anything is torn down.
+std::mutex current_app_mutex;
+Application* current_app = nullptr;
 
 }  // namespace
 
@@ -16,15 +20,27 @@ Application::Application(std::shared_ptr<Layout> layout)
     : layout_(std::move(layout)),
       key_bindings_(std::make_shared<KeyBindings>()),
       clipboard_(std::make_shared<InMemoryClipboard>()),
-      wakeup_(std::make_unique<WakeupPipe>()),
-      previous_current_(current_app.exchange(this)) {}
-
-Application::~Application() {
-  Application* self = this;
-  current_app.compare_exchange_strong(self, previous_current_);
+      wakeup_(std::make_unique<WakeupPipe>()) {
+  std::lock_guard lock(current_app_mutex);
+  previous_current_ = std::exchange(current_app, this);
 }
 
-Application* Application::current() { return current_app.load(); }
+Application::~Application() {
+  std::lock_guard lock(current_app_mutex);
+  if (current_app == this) current_app = previous_current_;
+}
+
+Application* Application::current() {
+  std::lock_guard lock(current_app_mutex);
+  return current_app;
+}
+
+bool Application::post_to_current(std::function<void()>&& task) {
+  std::lock_guard lock(current_app_mutex);
+  if (!current_app) return false;
+  current_app->post(std::move(task));
+  return true;
+}
 
 void Application::set_style(std::shared_ptr<const MergedStyle> style) {
   style_ = std::move(style);

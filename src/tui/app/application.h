@@ -30,8 +30,12 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The most recently created application that still exists.
+  // The most recently created application that still exists. For the UI thread: another thread
+  // could see it destroyed under its hands, and posts through post_to_current() instead.
   static Application* current();
+  // Posts `task` to the current application; false, with `task` left as it was, when there is
+  // none. Safe from any thread, also while the application is being destroyed.
+  static bool post_to_current(std::function<void()>&& task);
 
   // Settings
   Layout& layout() { return *layout_; }

@@ -6,11 +6,7 @@ namespace tui {
 namespace {
 
 void run_on_loop(std::function<void()> task) {
-  if (Application* app = Application::current()) {
-    app->post(std::move(task));
-  } else {
-    task();
-  }
+  if (!Application::post_to_current(std::move(task))) task();
 }
 
 }  // namespace
