@@ -79,7 +79,7 @@ MainScreen build_main_screen() {
   });
   // Dialogs float over the root container, so the body's own float list stays empty.
   screen.body = std::make_shared<tui::FloatContainer>(editor_stack);
-  globals.root_container = get_main_menu(screen.body);
+  globals.root_container = get_main_menu(screen.body, init_key_bindings());
   screen.style = std::make_shared<const tui::MergedStyle>(get_main_screen_style());
   screen.layout = std::make_shared<tui::Layout>(globals.root_container, screen.text_area);
   return screen;
@@ -90,7 +90,6 @@ void configure_application(tui::Application& app, const MainScreen& screen) {
   app.set_style(screen.style);
   app.set_clipboard(std::make_shared<WrapperClipboard>());
   app.set_mouse_support(true);
-  app.set_full_screen(true);
   app.set_escape_timeout(ESCAPE_TIMEOUT);
   app.set_key_bindings(init_fallback_key_bindings());
   app.set_program_lock(state_lock);

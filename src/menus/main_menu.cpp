@@ -8,7 +8,6 @@
 #include "handlers/actions.h"
 #include "handlers/keys.h"
 #include "handlers/keys_save.h"
-#include "key_bindings/key_bindings.h"
 #include "tui/layout/float_container.h"
 #include "tui/widgets/completions_menu.h"
 #include "tui/widgets/menu_container.h"
@@ -82,13 +81,13 @@ tui::FloatPtr completion_popup() {
 
 }  // namespace
 
-std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body) {
+std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body, tui::KeyBindingsPtr key_bindings) {
   auto blame_item = item(U"[ ] git blame (Ctrl+B)");
   globals.git_blame_menu_item = blame_item;
   std::vector<MenuItemPtr> menus{file_menu(), edit_menu(), menu(U"View", {blame_item}), help_menu()};
   std::vector<tui::FloatPtr> floats{completion_popup()};
   return std::make_shared<tui::MenuContainer>(std::move(body), std::move(menus), std::move(floats),
-                                              init_key_bindings());
+                                              std::move(key_bindings));
 }
 
 }  // namespace plok

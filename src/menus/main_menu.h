@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tui/layout/container.h"
+#include "tui/layout/key_bindings.h"
 
 namespace tui {
 class MenuContainer;
@@ -10,8 +11,8 @@ class MenuContainer;
 
 namespace plok {
 
-// Builds the menu bar container around `body`, with the main key table attached, and stores the
-// View menu's blame item in `git_blame_menu_item`.
-std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body);
+// Builds the menu bar container around `body`, carrying `key_bindings` (the main key table), and
+// stores the View menu's blame item in `git_blame_menu_item`.
+std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body, tui::KeyBindingsPtr key_bindings);
 
 }  // namespace plok

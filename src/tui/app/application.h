@@ -41,15 +41,12 @@ class Application {
   Layout& layout() { return *layout_; }
   void set_layout(std::shared_ptr<Layout> layout) { layout_ = std::move(layout); }
   void set_style(std::shared_ptr<const MergedStyle> style);
-  void set_style_resolver(StyleResolver resolver) { resolve_style_ = std::move(resolver); }
   const KeyBindingsPtr& key_bindings() const { return key_bindings_; }
   void set_key_bindings(KeyBindingsPtr bindings) { key_bindings_ = std::move(bindings); }
   Clipboard& clipboard() { return *clipboard_; }
   void set_clipboard(std::shared_ptr<Clipboard> clipboard) { clipboard_ = std::move(clipboard); }
   bool mouse_support() const { return mouse_support_; }
   void set_mouse_support(bool on) { mouse_support_ = on; }
-  bool full_screen() const { return full_screen_; }
-  void set_full_screen(bool on) { full_screen_ = on; }
   std::chrono::milliseconds escape_timeout() const { return escape_timeout_; }
   void set_escape_timeout(std::chrono::milliseconds timeout) { escape_timeout_ = timeout; }
   // Held while handlers, tasks and drawing run; released while the loop waits for input.
@@ -62,7 +59,6 @@ class Application {
   int run();
   void exit(int code = 0);
   bool is_done() const { return done_; }  // exit() was called: the loop is finishing
-  bool is_running() const { return running_; }
 
   // Thread-safe.
   void invalidate();
@@ -86,7 +82,6 @@ class Application {
  private:
   void dispatch_key(const KeyPress& press, std::deque<KeyPress>& queue);
   void dispatch_mouse(const MouseEvent& event);
-  void draw_to_terminal(Terminal& terminal);
 
   std::shared_ptr<Layout> layout_;
   StyleResolver resolve_style_;
@@ -94,7 +89,6 @@ class Application {
   KeyBindingsPtr key_bindings_;
   std::shared_ptr<Clipboard> clipboard_;
   bool mouse_support_ = true;
-  bool full_screen_ = true;
   std::chrono::milliseconds escape_timeout_{50};
   std::recursive_mutex* program_lock_ = nullptr;
   int in_fd_ = 0;
@@ -102,7 +96,6 @@ class Application {
   Terminal* terminal_ = nullptr;  // while running
 
   std::atomic<bool> done_{false};
-  std::atomic<bool> running_{false};
   int exit_code_ = 0;
   std::atomic<bool> redraw_requested_{true};
   std::uint64_t render_counter_ = 0;

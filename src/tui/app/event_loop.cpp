@@ -50,7 +50,6 @@ int Application::run() {
   InputDecoder decoder(escape_timeout_);
   Renderer renderer;
   done_ = false;
-  running_ = true;
   redraw_requested_ = true;
 
   const auto draw = [&] {
@@ -97,7 +96,6 @@ int Application::run() {
   }
   // The last picture, drawn knowing the application is finishing.
   if (done_) draw();
-  running_ = false;
   terminal_ = nullptr;
   return exit_code_;
 }

@@ -56,7 +56,7 @@ class MainScreenTest : public ::testing::Test {
     toolbar_field = std::make_shared<tui::TextArea>(std::move(field_options));
     globals.find_toolbar = toolbar_field;
     auto body = std::make_shared<tui::HSplit>(std::vector<tui::ContainerPtr>{text_field, toolbar_field});
-    root = get_main_menu(body);
+    root = get_main_menu(body, init_key_bindings());
     globals.root_container = root;
     app.reset();  // one application at a time
     app = std::make_unique<tui::Application>(std::make_shared<tui::Layout>(root, text_field));
