@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ struct Globals {
   std::vector<std::string> git_blame_by_line;
   tui::Text saved_text;
   bool save_in_progress = false;
+  std::uint64_t save_count = 0;  // saves begun; a check that read the file unlocked compares it
   std::string file_name;
   std::string file_path;  // as typed on the command line
   std::atomic<bool> exit_request{false};  // read without the lock by the refresh thread

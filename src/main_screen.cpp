@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "background_update/auto_update_thread.h"
 #include "clipboards/wrapper_clipboard.h"
 #include "globals.h"
 #include "key_bindings/key_bindings.h"
@@ -101,7 +102,7 @@ int run_main_screen() {
   // editor's screen is built all the same.
   tui::Application app;
   configure_application(app, screen);
-  // The background refresh thread starts here, once the layout and the application exist.
+  AutoUpdateThread::start();
   app.run();
   return 0;
 }

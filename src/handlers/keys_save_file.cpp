@@ -22,7 +22,10 @@ namespace {
 // Clears `save_in_progress` on every way out, so the external-change check resumes.
 class SaveInProgress {
  public:
-  SaveInProgress() { globals.save_in_progress = true; }
+  SaveInProgress() {
+    globals.save_in_progress = true;
+    ++globals.save_count;
+  }
   ~SaveInProgress() { globals.save_in_progress = false; }
   SaveInProgress(const SaveInProgress&) = delete;
   SaveInProgress& operator=(const SaveInProgress&) = delete;

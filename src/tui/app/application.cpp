@@ -26,6 +26,10 @@ Application::Application(std::shared_ptr<Layout> layout)
 }
 
 Application::~Application() {
+  // Another thread that looks the application up while holding the program lock sees it whole
+  // or not at all.
+  std::unique_lock<std::recursive_mutex> program;
+  if (program_lock_) program = std::unique_lock(*program_lock_);
   std::lock_guard lock(current_app_mutex);
   if (current_app == this) current_app = previous_current_;
 }
@@ -40,6 +44,11 @@ bool Application::post_to_current(std::function<void()>&& task) {
   if (!current_app) return false;
   current_app->post(std::move(task));
   return true;
+}
+
+void Application::invalidate_current() {
+  std::lock_guard lock(current_app_mutex);
+  if (current_app) current_app->invalidate();
 }
 
 void Application::set_style(std::shared_ptr<const MergedStyle> style) {

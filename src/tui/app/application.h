@@ -36,6 +36,8 @@ class Application {
   // Posts `task` to the current application; false, with `task` left as it was, when there is
   // none. Safe from any thread, also while the application is being destroyed.
   static bool post_to_current(std::function<void()>&& task);
+  // Asks the current application, if any, for a redraw; safe like post_to_current().
+  static void invalidate_current();
 
   // Settings
   Layout& layout() { return *layout_; }

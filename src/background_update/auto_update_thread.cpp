@@ -1,0 +1,46 @@
+#include "background_update/auto_update_thread.h"
+
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "background_update/tasks/invalidate_app.h"
+#include "background_update/tasks/update_lexer.h"
+#include "globals.h"
+
+namespace plok {
+namespace {
+
+template <typename Task>
+void run_guarded(Task&& task) {
+  try {
+    task();
+  } catch (const std::exception&) {
+    // An unreadable file or a program that cannot start: the screen stays as it is and the
+    // next cycle tries again.
+  }
+}
+
+}  // namespace
+
+void AutoUpdateThread::start() {
+  std::thread([loop = std::make_unique<AutoUpdateThread>()] { loop->run(); }).detach();
+}
+
+void AutoUpdateThread::run_tasks() {
+  run_guarded([this] { check_for_external_changes_.run(); });
+  run_guarded(update_lexer::run);
+  run_guarded(invalidate_app::run);
+}
+
+void AutoUpdateThread::run() {
+  while (true) {
+    run_tasks();
+    for (int i = 0; i < MULTIPLIER; ++i) {
+      std::this_thread::sleep_for(SUB_INTERVAL_SECONDS);
+      if (globals.exit_request) return;
+    }
+  }
+}
+
+}  // namespace plok

@@ -1,0 +1,30 @@
+#pragma once
+// The refresh thread: once a second it brings what depends on the world outside the keyboard up
+// to date (the file on disk, the highlighting language) and asks for a redraw.
+#include <chrono>
+
+#include "background_update/tasks/check_for_external_changes.h"
+
+namespace plok {
+
+class AutoUpdateThread {
+ public:
+  static constexpr std::chrono::duration<double> SUB_INTERVAL_SECONDS{0.1};
+  static constexpr int MULTIPLIER = 10;
+
+  AutoUpdateThread() = default;
+
+  // Starts the loop on a background thread that the process never waits for.
+  static void start();
+
+  // One cycle: every task once, in order. A failure a task does not handle is dropped, so the
+  // next task and the next cycle still run.
+  void run_tasks();
+  // The loop: a cycle, then ten short sleeps looking at `exit_request` after each.
+  void run();
+
+ private:
+  CheckForExternalChanges check_for_external_changes_;
+};
+
+}  // namespace plok
