@@ -5,6 +5,7 @@
 #include "background_update/auto_update_thread.h"
 #include "clipboards/wrapper_clipboard.h"
 #include "globals.h"
+#include "handlers/unsaved_work.h"
 #include "key_bindings/key_bindings.h"
 #include "menus/main_menu.h"
 #include "processors/processor_chain.h"
@@ -102,9 +103,11 @@ int run_main_screen() {
   // editor's screen is built all the same.
   tui::Application app;
   configure_application(app, screen);
+  app.set_on_termination([](int) { save_unsaved_work(); });
+  // Runs at the loop's first turn, so its message comes after the first screen.
+  app.post(show_unsaved_work_notice_if_any);
   AutoUpdateThread::start();
-  app.run();
-  return 0;
+  return app.run();
 }
 
 }  // namespace plok

@@ -34,7 +34,7 @@ std::optional<std::string> save_main_text() {
   const tui::Document before = buffer.document();
   const GitLineState git{globals.git_untracked, &globals.git_status_by_line};
   const tui::Text tidied = tidy_text_for_save(before.text(), git);
-  if (auto error = write_file_safely(globals.file_path, tidied)) return error;
+  if (const auto error = write_file_safely(globals.file_path, tidied)) return error->text();
   // Both ends of the selection keep their row and column, so the same characters stay selected.
   buffer.set_text(tidied, cursor_at_row_col(tidied, before.cursor_position_row(), before.cursor_position_col()));
   if (const auto& selection = before.selection()) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +17,9 @@
 namespace plok {
 namespace {
 
-using Result = std::optional<std::string>;
+using Result = std::optional<WriteError>;
 
-Result error_text(int error) { return std::string(std::strerror(error)); }
+Result error_text(int error) { return WriteError{error}; }
 
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -94,25 +95,41 @@ class TemporaryFile {
     path_.clear();
     return std::nullopt;
   }
+  // Fails when `target` exists, even if it appeared a moment ago.
+  Result rename_to_new(const std::string& target) {
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      path_.clear();
+      return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return error_text(errno);
+    // A file system without that rename: a new link cannot replace anything either.
+    if (::link(path_.c_str(), target.c_str()) != 0) return error_text(errno);
+    return std::nullopt;  // the temporary name goes with the destructor
+  }
 
  private:
   std::string path_;
   UniqueFd file_;
 };
 
-Result replace_by_rename(const std::string& target, const tui::Text& text, const struct stat* old, unsigned new_mode) {
+enum class Replace { Existing, Nothing };
+
+// `old` is the file being replaced, if any: its permission bits, owner and group carry over.
+Result write_and_rename(const std::string& target, const tui::Text& text, const struct stat* old, mode_t mode,
+                        Replace replace) {
   TemporaryFile temporary(target);
   if (!temporary.file()) return error_text(errno);
   const int fd = temporary.file().get();
-  const mode_t mode = old ? (old->st_mode & 07777) : (new_mode & ~current_umask() & 07777);
-  if (::fchmod(fd, mode) != 0) return error_text(errno);
+  if (::fchmod(fd, old ? (old->st_mode & 07777) : mode) != 0) return error_text(errno);
   if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
     // Not allowed to give it away: keep the group at least, where we belong to it.
     [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
   }
   if (!write_text(fd, text)) return error_text(errno);
   if (auto error = flush_and_close(temporary.file())) return error;
-  if (auto error = temporary.rename_to(target)) return error;
+  if (auto error = replace == Replace::Existing ? temporary.rename_to(target) : temporary.rename_to_new(target)) {
+    return error;
+  }
   sync_directory(directory_of(target));
   return std::nullopt;
 }
@@ -133,18 +150,24 @@ Result overwrite_in_place(const std::string& target, const tui::Text& text, bool
 
 }  // namespace
 
+std::string WriteError::text() const { return std::strerror(code); }
+
 Result write_file_safely(const std::string& path, const tui::Text& text, unsigned new_file_mode) {
   const std::string target = resolve_links(path);
   struct stat old {};
   if (::stat(target.c_str(), &old) != 0) {
     if (errno != ENOENT) return error_text(errno);
-    return replace_by_rename(target, text, nullptr, new_file_mode);
+    return write_and_rename(target, text, nullptr, new_file_mode & ~current_umask() & 07777, Replace::Existing);
   }
   if (::access(target.c_str(), W_OK) != 0) return error_text(errno);
   const bool regular = S_ISREG(old.st_mode);
   const bool keep_inode = !regular || old.st_nlink > 1 || ::access(directory_of(target).c_str(), W_OK) != 0;
   if (keep_inode) return overwrite_in_place(target, text, regular);
-  return replace_by_rename(target, text, &old, new_file_mode);
+  return write_and_rename(target, text, &old, 0, Replace::Existing);
+}
+
+Result write_new_file_safely(const std::string& path, const tui::Text& text, unsigned mode) {
+  return write_and_rename(path, text, nullptr, mode & 07777, Replace::Nothing);
 }
 
 }  // namespace plok

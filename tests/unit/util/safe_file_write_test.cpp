@@ -123,16 +123,31 @@ TEST(SafeFileWrite, AFullDiskLeavesTheOldFileWholeAndNothingBehind) {
     const std::string path = dir.write("file.txt", kOld);
     if (c.hard_linked) std::filesystem::create_hard_link(path, dir / "other.txt");
     const auto names = names_in(dir);
-    std::optional<std::string> error;
+    std::optional<WriteError> error;
     {
       const FileSizeLimit limit(4096);
       error = write_file_safely(path, kLongText);
     }
     ASSERT_TRUE(error.has_value()) << c.name;
-    EXPECT_EQ(*error, "File too large") << c.name;
+    EXPECT_EQ(error->code, EFBIG) << c.name;
     EXPECT_EQ(read_bytes(path), kOld) << c.name;
     EXPECT_EQ(names_in(dir), names) << c.name;
   }
+}
+
+TEST(SafeFileWrite, ANewFileNeverReplacesWhatIsThere) {
+  TempDir dir;
+  const std::string taken = dir.write("taken.save", kOld);
+  const auto error = write_new_file_safely(taken, tui::Text("new\n"), 0600);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, EEXIST);
+  EXPECT_EQ(read_bytes(taken), kOld);
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"taken.save"});
+
+  const std::string fresh = dir / "fresh.save";
+  ASSERT_EQ(write_new_file_safely(fresh, tui::Text("new\n"), 0600), std::nullopt);
+  EXPECT_EQ(read_bytes(fresh), "new\n");
+  EXPECT_EQ(stat_of(fresh).st_mode & 07777, 0600u) << "exactly, whatever the umask";
 }
 
 TEST(SafeFileWrite, ARefusedWriteLeavesTheFileAlone) {
@@ -142,7 +157,7 @@ TEST(SafeFileWrite, ARefusedWriteLeavesTheFileAlone) {
   ::chmod(path.c_str(), 0444);
   const auto error = write_file_safely(path, tui::Text("new\n"));
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "Permission denied");
+  EXPECT_EQ(error->text(), "Permission denied");
   EXPECT_EQ(read_bytes(path), kOld);
 }
 
