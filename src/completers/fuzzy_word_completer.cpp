@@ -24,8 +24,10 @@ std::vector<tui::Completion> FuzzyWordCompleter::get_completions(const tui::Docu
     completion_active = false;
     return {};
   }
+  std::vector<std::u32string> words = get_autocomplete_suggestions(prefix);
   std::vector<tui::Completion> completions;
-  for (auto& word : get_autocomplete_suggestions(prefix)) {
+  completions.reserve(words.size());
+  for (auto& word : words) {
     completions.push_back({std::move(word), -static_cast<int>(prefix.size()), {}});
   }
   return completions;

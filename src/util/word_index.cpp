@@ -7,6 +7,13 @@
 #include "tui/widgets/text_diff.h"
 
 namespace plok {
+namespace {
+
+// Beyond this many words appearing or disappearing at once, sorting all afresh is cheaper than
+// moving the sorted list once per word.
+constexpr std::size_t RESORT_THRESHOLD = 256;
+
+}  // namespace
 
 std::u32string lower_case(std::u32string_view text) {
   std::u32string lower(text);
@@ -17,33 +24,48 @@ std::u32string lower_case(std::u32string_view text) {
 void WordIndex::update(const tui::Text& text) {
   if (built_ && text.same_tree(text_)) return;
   if (!built_) {
-    rebuild(text);
-    return;
+    counts_.clear();
+    count_words(text, 0, text.size(), +1);
+  } else {
+    // Only the words that touch the changed stretch can differ; the stretch is widened to word
+    // boundaries, which lie at the same distance from the shared ends in both texts.
+    const tui::Index start = tui::first_difference(text_, text, 0, tui::Text::npos);
+    const std::size_t shared_end =
+        tui::common_suffix_length(text_, text, std::min(text_.size(), text.size()) - start);
+    tui::Index from = start;
+    while (from > 0 && tui::is_word_char(text.at(from - 1))) --from;
+    tui::Index old_to = text_.size() - shared_end;
+    tui::Index new_to = text.size() - shared_end;
+    while (old_to < text_.size() && tui::is_word_char(text_.at(old_to))) {
+      ++old_to;
+      ++new_to;
+    }
+    // Adding first keeps a word that is in both stretches from leaving and coming back.
+    count_words(text, from, new_to, +1);
+    count_words(text_, from, old_to, -1);
   }
-  // Only the words that touch the changed stretch can differ; the stretch is widened to word
-  // boundaries, which lie at the same distance from the shared ends in both texts.
-  const tui::Index start = tui::first_difference(text_, text, 0, tui::Text::npos);
-  const std::size_t shared_end =
-      tui::common_suffix_length(text_, text, std::min(text_.size(), text.size()) - start);
-  tui::Index from = start;
-  while (from > 0 && tui::is_word_char(text.at(from - 1))) --from;
-  tui::Index old_to = text_.size() - shared_end;
-  tui::Index new_to = text.size() - shared_end;
-  while (old_to < text_.size() && tui::is_word_char(text_.at(old_to))) {
-    ++old_to;
-    ++new_to;
-  }
-  count_words(text_, from, old_to, -1);
-  count_words(text, from, new_to, +1);
-  text_ = text;
-}
-
-void WordIndex::rebuild(const tui::Text& text) {
-  counts_.clear();
-  sorted_.clear();
-  count_words(text, 0, text.size(), +1);
   text_ = text;
   built_ = true;
+  apply_changes();
+}
+
+void WordIndex::apply_changes() {
+  if (changed_.size() > RESORT_THRESHOLD) {
+    sorted_.clear();
+    sorted_.reserve(counts_.size());
+    for (const auto& entry : counts_) sorted_.push_back(Entry{lower_case(entry.first), entry.first});
+    std::sort(sorted_.begin(), sorted_.end());
+  } else {
+    for (auto& word : changed_) {
+      Entry entry{lower_case(word), std::move(word)};
+      const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), entry);
+      const bool listed = at != sorted_.end() && *at == entry;
+      const bool present = counts_.contains(entry.word);
+      if (listed && !present) sorted_.erase(at);
+      if (!listed && present) sorted_.insert(at, std::move(entry));
+    }
+  }
+  changed_.clear();
 }
 
 void WordIndex::count_words(const tui::Text& text, tui::Index from, tui::Index to, int step) {
@@ -74,15 +96,14 @@ void WordIndex::count_words(const tui::Text& text, tui::Index from, tui::Index t
 void WordIndex::count_word(const std::u32string& word, int step) {
   if (step > 0) {
     const auto [it, inserted] = counts_.try_emplace(word, 0);
-    if (inserted) sorted_.insert(Entry{lower_case(word), word});
-    ++it->second;
+    if (++it->second == 1 && changed_.size() <= RESORT_THRESHOLD) changed_.push_back(word);
     return;
   }
   const auto it = counts_.find(word);
   if (it == counts_.end()) return;
   if (--it->second == 0) {
-    sorted_.erase(Entry{lower_case(word), word});
     counts_.erase(it);
+    if (changed_.size() <= RESORT_THRESHOLD) changed_.push_back(word);
   }
 }
 

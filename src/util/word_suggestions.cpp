@@ -43,10 +43,11 @@ std::vector<std::u32string> suggest_words(const WordIndex& index, std::u32string
       fuzzy.push_back(word);
     }
   }
-  std::vector<std::u32string> result = std::move(exact);
-  result.insert(result.end(), std::make_move_iterator(ignoring_case.begin()),
-                std::make_move_iterator(ignoring_case.end()));
-  result.insert(result.end(), std::make_move_iterator(fuzzy.begin()), std::make_move_iterator(fuzzy.end()));
+  std::vector<std::u32string> result;
+  result.reserve(exact.size() + ignoring_case.size() + fuzzy.size());
+  for (auto* group : {&exact, &ignoring_case, &fuzzy}) {
+    result.insert(result.end(), std::make_move_iterator(group->begin()), std::make_move_iterator(group->end()));
+  }
   return result;
 }
 
