@@ -74,9 +74,9 @@ TEST(AutocompleteSuggestions, FollowTheTextFromEditToEdit) {
 // The index kept up to date edit by edit equals one built afresh, on a deep tree.
 TEST(WordIndex, IncrementalUpdatesMatchARebuild) {
   const std::size_t old_leaf = tui::Text::max_leaf_bytes();
-  tui::Text::set_max_leaf_bytes(8);
+  tui::Text::set_max_leaf_bytes(16);
   std::string base;
-  for (int i = 0; i < 60; ++i) base += "word" + std::to_string(i % 17) + (i % 5 == 0 ? ".\n" : " ");
+  for (int i = 0; i < 3000; ++i) base += "word" + std::to_string(i % 1700) + (i % 5 == 0 ? ".\n" : " ");
   tui::Text text(base);
   WordIndex kept;
   kept.update(text);
@@ -85,8 +85,10 @@ TEST(WordIndex, IncrementalUpdatesMatchARebuild) {
     std::size_t erase;
     std::u32string insert;
   };
-  const Edit edits[] = {{0, 0, U"x"},       {5, 3, U""},         {40, 0, U" split "}, {100, 10, U"joined"},
-                        {text.size(), 0, U"tail"}, {17, 0, U"ü"}, {3, 0, U"."},       {60, 1, U"_"}};
+  const Edit edits[] = {{0, 0, U"x"},         {5, 3, U""},          {40, 0, U" split "},
+                        {100, 10, U"joined"}, {text.size(), 0, U"tail"}, {17, 0, U"ü"},
+                        {3, 0, U"."},         {60, 1, U"_"},        {text.size() / 2, 7, U"mid word"},
+                        {2000, 15000, U""}};
   for (const auto& edit : edits) {
     const tui::Index at = std::min(edit.at, text.size());
     text = text.erase(at, edit.erase).insert(at, edit.insert);
