@@ -21,6 +21,30 @@ std::u32string lower_case(std::u32string_view text) {
   return lower;
 }
 
+WordIndex::Entry WordIndex::store(std::u32string_view word) {
+  const Entry entry{storage_.size(), word.size()};
+  storage_ += lower_case(word);
+  storage_ += word;
+  return entry;
+}
+
+bool WordIndex::before(const Entry& a, const Entry& b) const {
+  const int by_lower = lower(a).compare(lower(b));
+  return by_lower != 0 ? by_lower < 0 : word(a) < word(b);
+}
+
+void WordIndex::compact() {
+  std::u32string storage;
+  storage.reserve(storage_.size() - unused_);
+  for (Entry& entry : sorted_) {
+    const std::size_t at = storage.size();
+    storage.append(storage_, entry.at, 2 * entry.length);
+    entry.at = at;
+  }
+  storage_ = std::move(storage);
+  unused_ = 0;
+}
+
 void WordIndex::update(const tui::Text& text) {
   if (built_ && text.same_tree(text_)) return;
   if (!built_) {
@@ -50,20 +74,32 @@ void WordIndex::update(const tui::Text& text) {
 }
 
 void WordIndex::apply_changes() {
+  const auto less = [this](const Entry& x, const Entry& y) { return before(x, y); };
   if (changed_.size() > RESORT_THRESHOLD) {
     sorted_.clear();
+    storage_.clear();
     sorted_.reserve(counts_.size());
-    for (const auto& entry : counts_) sorted_.push_back(Entry{lower_case(entry.first), entry.first});
-    std::sort(sorted_.begin(), sorted_.end());
+    for (const auto& entry : counts_) sorted_.push_back(store(entry.first));
+    std::sort(sorted_.begin(), sorted_.end(), less);
+    compact();
   } else {
-    for (auto& word : changed_) {
-      Entry entry{lower_case(word), std::move(word)};
-      const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), entry);
-      const bool listed = at != sorted_.end() && *at == entry;
-      const bool present = counts_.contains(entry.word);
-      if (listed && !present) sorted_.erase(at);
-      if (!listed && present) sorted_.insert(at, std::move(entry));
+    for (const auto& word : changed_) {
+      // Stored for the look-up; taken back at once when it is not to be added.
+      const Entry entry = store(word);
+      const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), entry, less);
+      const bool listed = at != sorted_.end() && !before(entry, *at);
+      const bool present = counts_.contains(word);
+      if (!listed && present) {
+        sorted_.insert(at, entry);
+        continue;
+      }
+      if (listed && !present) {
+        unused_ += 2 * at->length;
+        sorted_.erase(at);
+      }
+      storage_.resize(entry.at);
     }
+    if (2 * unused_ > storage_.size()) compact();
   }
   changed_.clear();
 }

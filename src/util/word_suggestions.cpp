@@ -29,11 +29,13 @@ bool holds_in_order(std::u32string_view haystack, std::u32string_view needle) {
 std::vector<std::u32string> suggest_words(const WordIndex& index, std::u32string_view prefix,
                                           std::u32string_view word_under_cursor) {
   const std::u32string lower_prefix = lower_case(prefix);
-  std::vector<std::u32string> exact;
-  std::vector<std::u32string> ignoring_case;
-  std::vector<std::u32string> fuzzy;
+  std::vector<std::u32string_view> exact;
+  std::vector<std::u32string_view> ignoring_case;
+  std::vector<std::u32string_view> fuzzy;
   // The index is ordered by lower-case form already, so each group comes out sorted.
-  for (const auto& [lower, word] : index.words()) {
+  for (const auto& entry : index.words()) {
+    const std::u32string_view word = index.word(entry);
+    const std::u32string_view lower = index.lower(entry);
     if (!may_be_offered(word) || word == word_under_cursor || word == prefix) continue;
     if (!prefix.empty() && word.starts_with(prefix)) {
       exact.push_back(word);
@@ -45,9 +47,7 @@ std::vector<std::u32string> suggest_words(const WordIndex& index, std::u32string
   }
   std::vector<std::u32string> result;
   result.reserve(exact.size() + ignoring_case.size() + fuzzy.size());
-  for (auto* group : {&exact, &ignoring_case, &fuzzy}) {
-    result.insert(result.end(), std::make_move_iterator(group->begin()), std::make_move_iterator(group->end()));
-  }
+  for (const auto* group : {&exact, &ignoring_case, &fuzzy}) result.insert(result.end(), group->begin(), group->end());
   return result;
 }
 

@@ -4,7 +4,7 @@
 
 #include "tui/app/application.h"
 #include "tui/layout/formatted_text_control.h"
-#include "tui/layout/fragment_utils.h"
+#include "tui/term/screen.h"
 
 namespace tui {
 namespace {
@@ -24,7 +24,11 @@ const CompletionState* open_state() {
 
 const std::u32string& shown(const Completion& c) { return c.display.empty() ? c.text : c.display; }
 
-int text_width(const std::u32string& text) { return fragments_width({{"", text, {}}}); }
+int text_width(const std::u32string& text) {
+  int width = 0;
+  for (const char32_t c : text) width += char_width(c);
+  return width;
+}
 
 MouseHandler entry_mouse_handler(std::size_t i) {
   return [i](const MouseEvent& e) {

@@ -71,6 +71,15 @@ TEST(AutocompleteSuggestions, FollowTheTextFromEditToEdit) {
   EXPECT_EQ(words, (std::vector<std::u32string>{U"beta", U"gamma", U"xalpha"}));
 }
 
+std::vector<std::u32string> words_of(const WordIndex& index) {
+  std::vector<std::u32string> words;
+  for (const auto& entry : index.words()) {
+    EXPECT_EQ(index.lower(entry), lower_case(index.word(entry)));
+    words.emplace_back(index.word(entry));
+  }
+  return words;
+}
+
 // The index kept up to date edit by edit equals one built afresh, on a deep tree.
 TEST(WordIndex, IncrementalUpdatesMatchARebuild) {
   const std::size_t old_leaf = tui::Text::max_leaf_bytes();
@@ -95,7 +104,7 @@ TEST(WordIndex, IncrementalUpdatesMatchARebuild) {
     kept.update(text);
     WordIndex fresh;
     fresh.update(text);
-    EXPECT_EQ(kept.words(), fresh.words()) << "after editing at " << at;
+    EXPECT_EQ(words_of(kept), words_of(fresh)) << "after editing at " << at;
   }
   tui::Text::set_max_leaf_bytes(old_leaf);
 }
