@@ -4,12 +4,14 @@
 
 #include "background_update/auto_update_thread.h"
 #include "clipboards/wrapper_clipboard.h"
+#include "completers/fuzzy_word_completer.h"
 #include "globals.h"
 #include "handlers/unsaved_work.h"
 #include "key_bindings/key_bindings.h"
 #include "menus/main_menu.h"
 #include "processors/processor_chain.h"
 #include "styles/merged_styles.h"
+#include "toolbars/status_bar.h"
 #include "tui/app/application.h"
 #include "tui/layout/float_container.h"
 #include "tui/layout/formatted_text_control.h"
@@ -23,9 +25,6 @@ namespace {
 
 constexpr std::chrono::milliseconds ESCAPE_TIMEOUT{50};
 
-// The status texts arrive with the status bar functions; until then the rows stay empty.
-tui::Fragments no_status_text() { return {}; }
-
 tui::WindowPtr status_window(tui::FragmentsFunction text, tui::WindowOptions options = {}) {
   options.height = tui::Dimension::exact(1);
   return std::make_shared<tui::Window>(std::make_shared<tui::FormattedTextControl>(std::move(text)),
@@ -35,7 +34,7 @@ tui::WindowPtr status_window(tui::FragmentsFunction text, tui::WindowOptions opt
 tui::ContainerPtr top_status_bar() {
   tui::WindowOptions options;
   options.style = "class:statusbar";
-  return status_window(no_status_text, std::move(options));
+  return status_window(get_statusbar_top_text, std::move(options));
 }
 
 // Two windows in one row; the right one keeps to the right edge.
@@ -47,8 +46,10 @@ tui::ContainerPtr bottom_status_bar() {
   row_options.style = "class:statusbar";
   row_options.height = tui::Dimension::exact(1);
   return std::make_shared<tui::VSplit>(
-      std::vector<tui::ContainerPtr>{status_window(no_status_text),
-                                     status_window(no_status_text, std::move(right_options))},
+      std::vector<tui::ContainerPtr>{
+          status_window(get_statusbar_bottom_left_text),
+          status_window([] { return tui::Fragments{{"", tui::to_u32(get_statusbar_bottom_right_text()), {}}}; },
+                        std::move(right_options))},
       std::move(row_options));
 }
 
@@ -59,6 +60,7 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   options.scrollbar = true;
   options.line_numbers = true;
   options.focus_on_click = true;
+  options.completer = std::make_shared<FuzzyWordCompleter>();
   options.complete_while_typing = true;
   options.read_only = globals.read_only;
   auto text_area = std::make_shared<tui::TextArea>(std::move(options));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "completers/fuzzy_word_completer.h"
 #include "dialogs/unsaved_changes_dialog.h"
 #include "globals.h"
 #include "handlers/keys_save.h"
@@ -19,6 +20,11 @@ constexpr std::chrono::duration<double> kRefreshSubInterval{0.1};
 }  // namespace
 
 void handle_exit() {
+  if (FuzzyWordCompleter::completion_active) {
+    FuzzyWordCompleter::completion_active = false;
+    if (globals.text_field) globals.text_field->buffer().cancel_completion();
+    return;
+  }
   if (globals.show_find_window) {
     globals.show_find_window = false;
     globals.show_replace_window = false;

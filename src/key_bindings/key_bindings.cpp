@@ -75,6 +75,7 @@ void append_custom_bindings(tui::KeyBindings& b) {
   b.add({Key(KeyCode::Escape)}, on_escape, kSnapshot);
   b.add({Key(U's', Ctrl)}, run(handle_save), kNoSnapshot);
   b.add({Key(KeyCode::F7)}, run(handle_menu), kNoSnapshot);
+  b.add({Key(U' ', Ctrl)}, run(handle_autocomplete), kNoSnapshot);
   b.add({Key(KeyCode::Enter)}, run(handle_enter), kSnapshot);
   b.add({Key(U'n', Ctrl)}, run(handle_jump_to_new_line), kSnapshot);
   b.add({Key(KeyCode::Tab)}, run(handle_tab), kSnapshot);

@@ -7,6 +7,8 @@
 #include "tui/text/buffer.h"
 #include "tui/text/chars.h"
 #include "util/focus_access.h"
+#include "util/word_index.h"
+#include "util/word_suggestions.h"
 
 namespace plok {
 namespace {
@@ -398,6 +400,13 @@ void unindent_selection() {
   if (start == end) return;
   buffer.start_selection(tui::SelectionType::Characters);
   buffer.set_cursor_position(rows.anchor_before_cursor ? end : start);
+}
+
+std::vector<std::u32string> get_autocomplete_suggestions(std::u32string_view prefix) {
+  // Kept from call to call and brought up to date with each edit; the UI thread alone asks.
+  static WordIndex index;
+  index.update(main_area().text());
+  return suggest_words(index, prefix, get_word_under_cursor());
 }
 
 }  // namespace plok

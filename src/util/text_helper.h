@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "globals.h"
 #include "tui/text/text.h"
@@ -89,6 +90,8 @@ void move_lines(const Direction& direction);        // on the main text area
 void select_next_word(const Direction& direction);  // on the focused buffer
 void indent_selection();                            // on the focused buffer
 void unindent_selection();                          // on the focused buffer
+// The words of the main text area to offer for `prefix`, best first.
+std::vector<std::u32string> get_autocomplete_suggestions(std::u32string_view prefix);
 
 // Building blocks for commands that work on one given buffer.
 void require_writable(const tui::Buffer& buffer);  // throws ReadOnlyRefusal

@@ -281,7 +281,8 @@ bool Text::operator==(const Text& other) const {
   std::string_view y = b.current();
   while (!x.empty() && !y.empty()) {
     const std::size_t n = std::min(x.size(), y.size());
-    if (std::memcmp(x.data(), y.data(), n) != 0) return false;
+    // Chunks both trees share need no reading: after an edit that is all but a few.
+    if (x.data() != y.data() && std::memcmp(x.data(), y.data(), n) != 0) return false;
     x.remove_prefix(n);
     y.remove_prefix(n);
     if (x.empty()) {
