@@ -19,7 +19,7 @@ std::shared_ptr<tui::TextArea> toolbar_field();
 tui::ContainerPtr toolbar_label(std::u32string text);
 
 // The elements in one row, left-aligned, with the toolbars' key table, inside a frame in the
-// toolbar style.
+// toolbar style. Only the fields give up width when the row is short.
 tui::ContainerPtr toolbar_frame(std::vector<tui::ContainerPtr> elements);
 
 }  // namespace plok
