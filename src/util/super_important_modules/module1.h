@@ -8,7 +8,7 @@ namespace plok {
 
 inline constexpr int MIND_BLOWN_FRAME_LINES = 26;
 // The message dialog's text width; the explosion fills it.
-inline constexpr int MIND_BLOWN_FRAME_COLUMNS = 76;
+inline constexpr int MIND_BLOWN_FRAME_COLUMNS = 75;
 inline constexpr double MIND_BLOWN_INTERVAL_SECONDS = 0.2;
 // The empty last frame, repeated: a minute of quiet before the countdown starts over.
 inline constexpr int MIND_BLOWN_PAUSE_FRAMES = 300;

@@ -25,7 +25,7 @@ TEST(MindBlown, SixteenFramesOfTheSameSizeThenAMinuteOfTheLast) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const auto lines = lines_of(frames[i]);
     ASSERT_EQ(lines.size(), 26u) << "frame " << i + 1;
-    for (const auto& line : lines) ASSERT_LE(line.size(), 76u) << "frame " << i + 1 << ": " << line;
+    for (const auto& line : lines) ASSERT_LE(line.size(), 75u) << "frame " << i + 1 << ": " << line;
   }
   EXPECT_TRUE(std::all_of(frames.begin() + 15, frames.end(), [](const std::string& f) { return f == std::string(25, '\n'); }));
 }
