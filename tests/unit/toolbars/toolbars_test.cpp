@@ -246,6 +246,25 @@ TEST_F(Toolbars, EscInTheTextAreaOnlyHidesTheToolbars) {
   EXPECT_EQ(app_->is_done(), false);
 }
 
+TEST_F(Toolbars, FunctionKeysActOnlyInsideTheToolbars) {
+  open("ab ab");
+  search("ab");
+  app_->layout().focus(screen_.text_area);
+  type(keys::F3);
+  EXPECT_EQ(cursor(), 0u);
+}
+
+TEST_F(Toolbars, CtrlFBetweenUndoAndRedoKeepsTheRedo) {
+  open("text");
+  type("x");
+  type(keys::CTRL_Z);
+  ASSERT_EQ(main_text(), "text");
+  type(keys::CTRL_F);
+  type(keys::ESC);
+  type("\x19");  // Ctrl+Y
+  EXPECT_EQ(main_text(), "xtext");
+}
+
 TEST_F(Toolbars, ChangingTheTextRefreshesTheFieldStyleWithoutMovingTheCursor) {
   open("abc");
   search("abcd");
