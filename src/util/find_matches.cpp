@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "base/utf8.h"
 #include "tui/text/chars.h"
@@ -17,14 +18,28 @@ namespace {
 
 using tui::Index;
 
-// Bytes at which a match can begin. Skipping to them is what keeps a search of a large text
-// fast: most of the text never reaches the matcher.
-class StartBytes {
+// Code points in well-formed UTF-8: the bytes that are not continuation bytes.
+std::size_t code_points(const unsigned char* p, const unsigned char* end) {
+  std::size_t count = 0;
+#ifdef __SSE2__
+  const __m128i below_lead = _mm_set1_epi8(static_cast<char>(0xC0));
+  for (; end - p >= 16; p += 16) {
+    // As signed bytes, continuation bytes (0x80-0xBF) are exactly those below 0xC0 (-64).
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    count += 16 - static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, below_lead)))));
+  }
+#endif
+  for (; p < end; ++p) count += !base::utf8::is_continuation(*p);
+  return count;
+}
+
+// The bytes that can begin one character of the needle: up to three bytes, or any lead byte.
+class ByteSet {
  public:
-  StartBytes(char32_t first, bool match_case) {
-    const char32_t key = match_case ? first : tui::fold_case(first);
+  ByteSet(char32_t c, bool match_case) {
+    const char32_t key = match_case ? c : tui::fold_case(c);
     if (key >= 0x80) {
-      // Nothing in ASCII folds to a non-ASCII key, so any lead byte may begin a match.
+      // Nothing in ASCII folds to a non-ASCII key, so any lead byte may begin such a character.
       if (match_case) {
         add(lead_byte(key));
       } else {
@@ -40,27 +55,21 @@ class StartBytes {
     if (key == 's') add(0xC5);
   }
 
-  // The first byte in [p, end) that may begin a match, or `end`.
-  const unsigned char* find(const unsigned char* p, const unsigned char* end) const {
-#ifdef __SSE2__
-    const __m128i b0 = _mm_set1_epi8(static_cast<char>(bytes_[0]));
-    const __m128i b1 = _mm_set1_epi8(static_cast<char>(bytes_[1]));
-    const __m128i b2 = _mm_set1_epi8(static_cast<char>(bytes_[2]));
-    for (; end - p >= 16; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      int mask = _mm_movemask_epi8(v);
-      if (!any_lead_byte_) {
-        mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
-                                              _mm_cmpeq_epi8(v, b2)));
-      }
-      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-    }
-#endif
-    for (; p < end; ++p) {
-      if (any_lead_byte_ ? *p >= 0x80 : (*p == bytes_[0] || *p == bytes_[1] || *p == bytes_[2])) return p;
-    }
-    return end;
+  // Whether every character it stands for is one ASCII byte.
+  bool ascii_only() const {
+    return !any_lead_byte_ && std::all_of(std::begin(bytes_), std::end(bytes_), [](unsigned char b) { return b < 0x80; });
   }
+  bool contains(unsigned char b) const {
+    return any_lead_byte_ ? b >= 0x80 : (b == bytes_[0] || b == bytes_[1] || b == bytes_[2]);
+  }
+#ifdef __SSE2__
+  __m128i matches(__m128i v) const {
+    if (any_lead_byte_) return _mm_cmplt_epi8(v, _mm_setzero_si128());
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[0]))),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[1])))),
+                        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[2]))));
+  }
+#endif
 
  private:
   static unsigned char lead_byte(char32_t c) { return static_cast<unsigned char>(base::to_utf8(c)[0]); }
@@ -74,12 +83,44 @@ class StartBytes {
   bool any_lead_byte_ = false;
 };
 
+// Places where a match can begin. Skipping to them is what keeps a search of a large text fast:
+// most of the text never reaches the matcher. When the needle's first two characters are single
+// bytes, both are checked, which rules out far more places than the first alone.
+class StartBytes {
+ public:
+  StartBytes(std::u32string_view needle, bool match_case) : first_(needle.front(), match_case) {
+    if (needle.size() < 2) return;
+    const ByteSet second(needle[1], match_case);
+    if (first_.ascii_only() && second.ascii_only()) second_ = second;
+  }
+
+  // The first place in [p, end) where a match may begin, or `end`. A place whose second byte
+  // lies beyond `end` counts, as the rest of the text is not known here.
+  const unsigned char* find(const unsigned char* p, const unsigned char* end) const {
+#ifdef __SSE2__
+    for (; end - p >= 17; p += 16) {
+      __m128i hits = first_.matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+      if (second_) hits = _mm_and_si128(hits, second_->matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1))));
+      if (const int mask = _mm_movemask_epi8(hits); mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p < end; ++p) {
+      if (first_.contains(*p) && (!second_ || p + 1 == end || second_->contains(p[1]))) return p;
+    }
+    return end;
+  }
+
+ private:
+  ByteSet first_;
+  std::optional<ByteSet> second_;
+};
+
 // Knuth-Morris-Pratt over comparison keys: a match costs O(text + needle) however the text
 // repeats itself.
 class Matcher {
  public:
   explicit Matcher(const FindQuery& query)
-      : fold_(!query.match_case), needle_(query.text), start_bytes_(query.text.front(), query.match_case) {
+      : fold_(!query.match_case), needle_(query.text), start_bytes_(query.text, query.match_case) {
     for (char32_t& c : needle_) c = key(c);
     failure_.assign(needle_.size(), 0);
     for (std::size_t i = 1, k = 0; i < needle_.size(); ++i) {
@@ -144,8 +185,7 @@ void scan(const tui::Text& text, Matcher& matcher, const ScanLimits& limits, std
     while (p < stop) {
       if (matcher.idle()) {
         const unsigned char* next = matcher.start_bytes().find(p, stop);
-        index += base::utf8::count_code_points(
-            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(next - p)));
+        index += code_points(p, next);
         p = next;
         if (p == stop) break;
       }
