@@ -7,7 +7,6 @@
 
 #include "base/utf8.h"
 #include "tui/text/chars.h"
-#include "tui/widgets/text_diff.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -235,8 +234,8 @@ FindMatches FindMatches::updated(const tui::Text& text) const {
   if (text.same_tree(text_) || query_.text.empty()) return FindMatches(text, query_, starts_);
   const std::size_t n = query_.text.size();
   const std::size_t old_size = text_.size();
-  const Index prefix = tui::first_difference(text_, text, 0, tui::Text::npos);
-  const std::size_t suffix = tui::common_suffix_length(text_, text, std::min(old_size, text.size()) - prefix);
+  const Index prefix = text_.common_prefix_length(text);
+  const std::size_t suffix = std::min(text_.common_suffix_length(text), std::min(old_size, text.size()) - prefix);
   const Index edit_end = text.size() - suffix;  // in the new text
   const auto shift = [&](Index old_position) { return old_position - old_size + text.size(); };
 

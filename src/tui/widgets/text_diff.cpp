@@ -55,33 +55,4 @@ Index first_difference(const Text& a, const Text& b, Index from, Index limit) {
   return end;
 }
 
-std::size_t common_suffix_length(const Text& a, const Text& b, std::size_t limit) {
-  if (a.same_tree(b)) return std::min(limit, a.size());
-  const std::size_t most = std::min({limit, a.size(), b.size()});
-  std::size_t same = 0;
-  std::size_t window = kCompareWindow;
-  while (same < most) {
-    const std::size_t count = std::min<std::size_t>(window, most - same);
-    const Index in_a = a.size() - same - count;
-    const Index in_b = b.size() - same - count;
-    if (same_storage(chunks(a, in_a, count), chunks(b, in_b, count))) {
-      same += count;
-      window *= 2;
-      continue;
-    }
-    if (count > kCompareWindow) {
-      window = count / 2;
-      continue;
-    }
-    const std::u32string x = a.u32(in_a, count);
-    const std::u32string y = b.u32(in_b, count);
-    const auto diff = std::mismatch(x.rbegin(), x.rend(), y.rbegin(), y.rend());
-    const auto tail = static_cast<std::size_t>(diff.first - x.rbegin());
-    if (tail < count) return same + tail;
-    same += count;
-    window = kCompareWindow * 2;
-  }
-  return most;
-}
-
 }  // namespace tui

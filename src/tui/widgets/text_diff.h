@@ -9,8 +9,4 @@ namespace tui {
 // not the number of characters.
 Index first_difference(const Text& a, const Text& b, Index from, Index limit);
 
-// How many characters the two texts share at their ends, at most `limit`; shared stretches of
-// the trees are skipped in the same way.
-std::size_t common_suffix_length(const Text& a, const Text& b, std::size_t limit);
-
 }  // namespace tui
