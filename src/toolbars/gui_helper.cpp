@@ -7,7 +7,7 @@
 #include "toolbars/replace_match.h"
 #include "tui/app/application.h"
 #include "tui/layout/layout.h"
-#include "tui/style/style.h"
+#include "tui/layout/render_context.h"
 #include "tui/widgets/button.h"
 #include "tui/widgets/checkbox.h"
 #include "tui/widgets/text_area.h"
