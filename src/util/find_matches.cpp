@@ -265,6 +265,7 @@ FindMatches FindMatches::updated(const tui::Text& text) const {
         continue;
       }
     }
+    starts.reserve(starts.size() + static_cast<std::size_t>(starts_.end() - next_old));
     for (auto it = next_old; it != starts_.end(); ++it) starts.push_back(shift(*it));
     return FindMatches(text, query_, std::move(starts));
   }
