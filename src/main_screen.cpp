@@ -11,8 +11,12 @@
 #include "menus/main_menu.h"
 #include "processors/processor_chain.h"
 #include "styles/merged_styles.h"
+#include "toolbars/find.h"
+#include "toolbars/gui_helper.h"
+#include "toolbars/replace.h"
 #include "toolbars/status_bar.h"
 #include "tui/app/application.h"
+#include "tui/layout/conditional_container.h"
 #include "tui/layout/float_container.h"
 #include "tui/layout/formatted_text_control.h"
 #include "tui/layout/split.h"
@@ -66,6 +70,7 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   auto text_area = std::make_shared<tui::TextArea>(std::move(options));
   // Shares the saved text's tree, so comparing the two stays cheap until the first edit.
   text_area->buffer().set_text(globals.saved_text, 0);
+  text_area->buffer().on_text_changed([](tui::Buffer&) { update_find_toolbar_if_visible(); });
   return text_area;
 }
 
@@ -79,6 +84,8 @@ MainScreen build_main_screen() {
   const auto editor_stack = std::make_shared<tui::HSplit>(std::vector<tui::ContainerPtr>{
       top_status_bar(),
       screen.text_area,
+      std::make_shared<tui::ConditionalContainer>(build_find_toolbar(), [] { return globals.show_find_window; }),
+      std::make_shared<tui::ConditionalContainer>(build_replace_toolbar(), [] { return globals.show_replace_window; }),
       bottom_status_bar(),
   });
   // Dialogs float over the root container, so the body's own float list stays empty.

@@ -14,4 +14,11 @@ void exit_();
 // F7: moves the focus to the menu bar, or from it back to the main text area.
 void handle_menu();
 
+// Ctrl+F: shows the find toolbar alone, moves the cursor to the occurrence of the old find text
+// at or after it, and selects the find field's text so that typing replaces it.
+void handle_find();
+
+// Ctrl+R: the same, with the replace toolbar shown too and its field focused and selected.
+void handle_replace();
+
 }  // namespace plok

@@ -104,6 +104,8 @@ void append_custom_bindings(tui::KeyBindings& b) {
   b.add({Key(KeyCode::Right, Ctrl)}, run([] { handle_control_arrow(Direction::Right); }), kNoSnapshot);
   b.add({Key(KeyCode::Up, Ctrl)}, run([] { handle_control_arrow(Direction::Up); }), kSnapshot);
   b.add({Key(KeyCode::Down, Ctrl)}, run([] { handle_control_arrow(Direction::Down); }), kSnapshot);
+  b.add({Key(U'f', Ctrl)}, run(handle_find), kNoSnapshot);
+  b.add({Key(U'r', Ctrl)}, run(handle_replace), kSnapshot);
   b.add({Key(U'k', Ctrl)}, run(handle_comment), kSnapshot);
   b.add({Key(U'w', Ctrl)}, run(handle_select_word_under_cursor), kNoSnapshot);
   b.add({Key(U't', Ctrl)}, run(handle_toggle_case), kSnapshot);

@@ -5,6 +5,7 @@
 
 #include "globals.h"
 #include "tui/widgets/text_area.h"
+#include "util/text_helper.h"
 
 namespace plok {
 namespace {
@@ -28,8 +29,10 @@ tui::Document main_document() {
   return globals.text_field ? globals.text_field->document() : tui::Document();
 }
 
-// The find information joins here once the find toolbar exists.
-std::string get_information_part(const tui::Document& document) { return get_selection_information(document); }
+// While the find toolbar is open the match count wins over the selection.
+std::string get_information_part(const tui::Document& document) {
+  return globals.show_find_window ? get_find_information() : get_selection_information(document);
+}
 
 }  // namespace
 

@@ -29,6 +29,8 @@ class StatusBar : public ::testing::Test {
     globals.read_only = false;
     globals.git_branch = "";
     globals.git_dirty_indicator = false;
+    globals.show_find_window = false;
+    globals.find_toolbar_text_field.reset();
   }
 
   // A main text area showing `text`, saved as `saved`.
@@ -109,6 +111,19 @@ TEST_F(StatusBar, BottomRightShowsSelectionAndPosition) {
 
   buffer.set_selection(tui::Selection{4});  // anchor on the cursor: nothing selected
   EXPECT_EQ(get_statusbar_bottom_right_text(), "     2:1   ");
+}
+
+TEST_F(StatusBar, WithTheFindToolbarOpenTheMatchCountReplacesTheSelection) {
+  tui::Buffer& buffer = open("AB\nab\nab", "");
+  globals.find_toolbar_text_field = std::make_shared<tui::TextArea>();
+  globals.find_toolbar_text_field->buffer().set_text(tui::Text("ab"), 0);
+  buffer.set_cursor_position(1);
+  buffer.start_selection();
+  buffer.set_cursor_position(3);
+  globals.show_find_window = true;
+  EXPECT_EQ(get_statusbar_bottom_right_text(), "(match 2 of 3)     2:1   ");
+  globals.show_find_window = false;
+  EXPECT_EQ(get_statusbar_bottom_right_text(), "(selected chars: 2, lines: 2)     2:1   ");
 }
 
 TEST_F(StatusBar, WideNumbersWidenTheirFields) {
