@@ -74,8 +74,10 @@ TEST_F(FindAndReplace, StepsThroughTheMatchesWithWrapAroundAndEscSelectsTheCurre
   ASSERT_TRUE(shows("Find:")) << session_->report();
   session_->type("ab");
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "Cmm"));
+  EXPECT_TRUE(shows("(match 1 of 3)     1:1")) << "the count in the bottom row";
   session_->type(kF3);
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "mCm"));
+  EXPECT_TRUE(shows("(match 2 of 3)     1:6")) << session_->report();
   session_->type(kF3);
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "mmC"));
   session_->type(kF3);
