@@ -79,7 +79,7 @@ void BM_RedrawAfterKeystroke(benchmark::State& state) {
   BenchScreen screen(*buffer);
   const plok::ScopedScreenAccess access(screen);
   tui::BufferControlOptions options;
-  options.processors = plok::main_text_area_processors(nullptr);
+  options.processors = plok::main_text_area_processors();
   options.lexer = c_lexer();
   tui::BufferControl control(buffer, std::move(options));
   buffer->set_cursor_position(0);

@@ -3,8 +3,8 @@
 
 namespace plok {
 
-// Esc: takes away one layer per press (the find and replace toolbars first); with none left it
-// exits, asking first when the text has unsaved changes.
+// Esc: takes away one layer per press (the find and replace toolbars, then the blame column);
+// with none left it exits, asking first when the text has unsaved changes.
 void handle_exit();
 
 // Ends the program: sets `exit_request`, gives the refresh thread time to see it, and ends the
