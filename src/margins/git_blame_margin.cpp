@@ -62,7 +62,7 @@ tui::Fragments GitBlameMargin::create_margin(const tui::WindowRenderInfo& info, 
   const bool unsaved = text_is_unsaved();
   const auto& blame = globals.git_blame_by_line;
   std::optional<std::size_t> previous_line;
-  std::string previous_style;
+  std::string line_style;  // of the line's first row; its continuation rows add bold
   for (const std::size_t line : info.displayed_lines) {
     std::string style;
     std::u32string text;
@@ -70,7 +70,7 @@ tui::Fragments GitBlameMargin::create_margin(const tui::WindowRenderInfo& info, 
       style = "reverse";
       text = kSaveHint;
     } else if (previous_line == line) {
-      style = previous_style + " bold";
+      style = line_style + " bold";
       text = kContinuation;
     } else {
       const std::string entry = line < blame.size() ? blame[line] : std::string();
@@ -79,8 +79,8 @@ tui::Fragments GitBlameMargin::create_margin(const tui::WindowRenderInfo& info, 
     }
     if (!out.empty()) out.push_back({"", U"\n", {}});
     out.push_back({style, padded(std::move(text), width_), {}});
+    if (previous_line != line) line_style = style;
     previous_line = line;
-    previous_style = style;
   }
   return out;
 }

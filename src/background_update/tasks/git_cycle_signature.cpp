@@ -10,10 +10,10 @@
 namespace plok {
 namespace {
 
-// Coarse file-system clocks: a part changed within this time may change again unseen.
-constexpr std::chrono::seconds kTimestampGranularity{2};
-
+// "" for anything but a readable regular file (".git" is a directory in most repositories).
 std::string read_small_file(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "";
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -40,10 +40,9 @@ std::string common_dir(const std::string& admin) {
   return common.empty() ? admin : resolve_from(admin, common);
 }
 
-bool recent(const FileSignature& signature) {
+bool recent(const FileSignature& signature, std::chrono::nanoseconds settle_time) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return signature.exists && (now - signature.modified < kTimestampGranularity ||
-                              now - signature.changed < kTimestampGranularity);
+  return signature.exists && (now - signature.modified < settle_time || now - signature.changed < settle_time);
 }
 
 }  // namespace
@@ -57,7 +56,8 @@ std::optional<std::string> resolve_file_path(const std::string& path) {
 }
 
 std::optional<GitCycleSignature> git_cycle_signature(const std::string& git_dir, const std::string& relative_path,
-                                                     const std::string& resolved_file_path) {
+                                                     const std::string& resolved_file_path,
+                                                     std::chrono::nanoseconds settle_time) {
   GitCycleSignature signature;
   signature.git_dir = git_dir;
   signature.relative_path = relative_path;
@@ -81,7 +81,7 @@ std::optional<GitCycleSignature> git_cycle_signature(const std::string& git_dir,
   signature.ref = *ref;
   signature.packed_refs = *packed_refs;
   for (const auto* part : {&signature.file, &signature.index, &signature.head, &signature.ref, &signature.packed_refs}) {
-    if (recent(*part)) return std::nullopt;
+    if (recent(*part, settle_time)) return std::nullopt;
   }
   return signature;
 }

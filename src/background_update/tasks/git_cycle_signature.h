@@ -2,6 +2,7 @@
 // What git's answers about the edited file depend on, cheaply read with stat(): the file itself,
 // git's index, HEAD and the ref HEAD points at. Equal signatures of two cycles mean git would
 // answer the same, so a cycle may reuse the previous answers instead of running git again.
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -26,9 +27,14 @@ struct GitCycleSignature {
 // removed).
 std::optional<std::string> resolve_file_path(const std::string& path);
 
-// nullopt when the signature proves nothing: a stat failed, or a part changed so recently that a
-// further change could keep the same size and time stamps.
+// A part changed within this time may change again without a new size or time stamp (coarse
+// file-system clocks).
+inline constexpr std::chrono::nanoseconds GIT_SETTLE_TIME = std::chrono::seconds(2);
+
+// nullopt when the signature proves nothing: a stat failed, or a part changed less than
+// `settle_time` ago.
 std::optional<GitCycleSignature> git_cycle_signature(const std::string& git_dir, const std::string& relative_path,
-                                                     const std::string& resolved_file_path);
+                                                     const std::string& resolved_file_path,
+                                                     std::chrono::nanoseconds settle_time = GIT_SETTLE_TIME);
 
 }  // namespace plok

@@ -25,11 +25,11 @@ void publish(std::vector<std::string> lines) {
   globals.git_blame_by_line = std::move(lines);
 }
 
-std::optional<GitCycleSignature> signature_of(const GitFileInputs& file) {
+std::optional<GitCycleSignature> signature_of(const GitFileInputs& file, std::chrono::nanoseconds settle_time) {
   if (file.git_dir.empty()) return std::nullopt;
   const auto resolved = resolve_file_path(file.file_path);
   if (!resolved) return std::nullopt;
-  return git_cycle_signature(file.git_dir, file.relative_path, *resolved);
+  return git_cycle_signature(file.git_dir, file.relative_path, *resolved, settle_time);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::optional<std::vector<std::string>> UpdateGitBlame::blame(const GitFileInput
 
 void UpdateGitBlame::run() {
   const Inputs inputs = copy_inputs();
-  const auto signature = signature_of(inputs.file);
+  const auto signature = signature_of(inputs.file, settle_time_);
   if (untracked(inputs.file, signature)) return;
   if (!inputs.active) {
     publish({});

@@ -11,10 +11,13 @@ namespace plok {
 
 class UpdateGitBlame {
  public:
+  explicit UpdateGitBlame(std::chrono::nanoseconds settle_time = GIT_SETTLE_TIME) : settle_time_(settle_time) {}
+
   // One blame cycle. While nothing git looks at has changed, the last answers are reused.
   void run();
 
  private:
+  std::chrono::nanoseconds settle_time_;
   bool untracked(const GitFileInputs& inputs, const std::optional<GitCycleSignature>& signature);
   std::optional<std::vector<std::string>> blame(const GitFileInputs& inputs,
                                                 const std::optional<GitCycleSignature>& signature);

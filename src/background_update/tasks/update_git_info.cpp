@@ -84,7 +84,7 @@ void UpdateGitInfo::run() {
     publish_map({});
     return;
   }
-  const auto signature = git_cycle_signature(git_dir, relative_path, *resolved);
+  const auto signature = git_cycle_signature(git_dir, relative_path, *resolved, settle_time_);
   if (signature && signature == last_signature_ && inputs.text.same_tree(last_text_)) return;
 
   const GitFileInputs file{git_dir, relative_path, inputs.file_path};

@@ -17,11 +17,14 @@ GitStatusByLine diff_against_index(const std::string& git_dir, const std::string
 
 class UpdateGitInfo {
  public:
+  explicit UpdateGitInfo(std::chrono::nanoseconds settle_time = GIT_SETTLE_TIME) : settle_time_(settle_time) {}
+
   // One status cycle. A cycle in which neither the text nor anything git looks at has changed
   // keeps the published results instead of asking git again.
   void run();
 
  private:
+  std::chrono::nanoseconds settle_time_;
   std::optional<GitCycleSignature> last_signature_;
   tui::Text last_text_;
 };
