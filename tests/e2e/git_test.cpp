@@ -57,8 +57,9 @@ class Git : public ::testing::Test {
     session_->type("#");
     ASSERT_TRUE(session_->wait_for_text("\u2588 #one")) << session_->report();
     session_->type("\x7f");
-    ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return s.row_containing("  one") && !s.row_containing("\u2588"); }))
-        << session_->report();
+    ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) {
+      return s.row_containing("  one") && !s.row_containing("\u2588");
+    })) << session_->report();
   }
   bool exits_cleanly() {
     const auto status = session_->wait_exit();

@@ -80,7 +80,8 @@ std::optional<GitCycleSignature> git_cycle_signature(const std::string& git_dir,
   signature.head = *head;
   signature.ref = *ref;
   signature.packed_refs = *packed_refs;
-  for (const auto* part : {&signature.file, &signature.index, &signature.head, &signature.ref, &signature.packed_refs}) {
+  for (const auto* part :
+       {&signature.file, &signature.index, &signature.head, &signature.ref, &signature.packed_refs}) {
     if (recent(*part, settle_time)) return std::nullopt;
   }
   return signature;

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +269,29 @@ TEST_F(GitTasks, AutomaticCallsNeverRunTheConfiguredFsmonitor) {
 
   git({"status", "--porcelain"});  // a plain git call does run it: the check above can fail
   EXPECT_TRUE(fs::exists(marker));
+}
+
+// The refresh thread publishes while the UI thread types and draws under the state lock.
+TEST_F(GitTasks, CyclesOnTheirOwnThreadRaceNothing) {
+  globals.git_blame_active = true;
+  std::atomic<bool> done{false};
+  std::thread refresh([&] {
+    for (int i = 0; i < 5; ++i) {
+      info.run();
+      blame.run();
+    }
+    done = true;
+  });
+  std::size_t drawn = 0;
+  while (!done) {
+    const std::lock_guard lock(state_lock);
+    type_at_end(U"x");
+    drawn += get_line_prefix(0, 0).size() + globals.git_blame_by_line.size() + globals.git_branch.size();
+    drawn += globals.git_status_by_line.size();
+  }
+  refresh.join();
+  EXPECT_GT(drawn, 0u);
+  EXPECT_FALSE(globals.git_status_by_line.empty()) << "the typed text differs from the index copy";
 }
 
 TEST_F(GitTasks, RevertFailureWaitsForARunningApplication) {
