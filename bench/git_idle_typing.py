@@ -89,6 +89,7 @@ def run(argv, rows, cols, warmup, idle, typing, start_keys):
         result["keys"] = str(len(latencies))
         result["key_worst_ms"] = f"{max(latencies):.1f}"
         result["key_median_ms"] = f"{statistics.median(latencies):.1f}"
+        result["keys_over_50ms"] = str(sum(1 for latency in latencies if latency > 50))
     finally:
         try:
             os.kill(pid, signal.SIGKILL)

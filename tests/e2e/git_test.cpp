@@ -134,6 +134,20 @@ TEST_F(Git, RestoreBringsBackTheIndexCopyAndCountsAsSaved) {
   EXPECT_TRUE(exits_cleanly()) << "nothing unsaved after the restore: " << session_->report();
 }
 
+TEST_F(Git, CancelLeavesTheTextAndTheFileAlone) {
+  open();
+  session_->type("X");
+  ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << "the first status cycle ran: " << session_->report();
+  session_->type(kCtrlG);
+  ASSERT_TRUE(session_->wait_for_text("Perform git checkout")) << session_->report();
+  session_->type(kEnter);  // "Cancel" has the focus
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Perform git checkout"); }))
+      << session_->report();
+  EXPECT_TRUE(session_->screen().row_containing("Xone")) << session_->report();
+  session_->type("Y");
+  EXPECT_TRUE(session_->wait_for_text("XYone")) << "the focus is back in the text: " << session_->report();
+}
+
 TEST_F(Git, AFailedRestoreIsReported) {
   open();
   session_->type("X");
