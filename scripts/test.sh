@@ -18,6 +18,14 @@ run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_BUILD_BENC
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPLOK_SANITIZE=ON -DPLOK_BUILD_BENCH=OFF
 
+# Permission tests skip as the superuser: run their programs once more as an ordinary user.
+as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" test -x "$root/build-test/tests/unit_util"; then
+  for program in unit_util unit_handlers; do
+    "${as_user[@]}" "$root/build-test/tests/$program" --gtest_brief=1
+  done
+fi
+
 # Test programs whose code runs on more than one thread.
 threaded=(unit_dialogs unit_tui_app unit_tui_term unit_syntax)
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_SANITIZE_THREADS=ON \

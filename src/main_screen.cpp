@@ -4,14 +4,21 @@
 
 #include "background_update/auto_update_thread.h"
 #include "clipboards/wrapper_clipboard.h"
+#include "completers/fuzzy_word_completer.h"
 #include "globals.h"
+#include "handlers/unsaved_work.h"
 #include "key_bindings/key_bindings.h"
 #include "margins/git_blame_margin.h"
 #include "margins/git_minimap_margin.h"
 #include "menus/main_menu.h"
 #include "processors/processor_chain.h"
 #include "styles/merged_styles.h"
+#include "toolbars/find.h"
+#include "toolbars/gui_helper.h"
+#include "toolbars/replace.h"
+#include "toolbars/status_bar.h"
 #include "tui/app/application.h"
+#include "tui/layout/conditional_container.h"
 #include "tui/layout/float_container.h"
 #include "tui/layout/formatted_text_control.h"
 #include "tui/layout/split.h"
@@ -25,9 +32,6 @@ namespace {
 
 constexpr std::chrono::milliseconds ESCAPE_TIMEOUT{50};
 
-// The status texts arrive with the status bar functions; until then the rows stay empty.
-tui::Fragments no_status_text() { return {}; }
-
 tui::WindowPtr status_window(tui::FragmentsFunction text, tui::WindowOptions options = {}) {
   options.height = tui::Dimension::exact(1);
   return std::make_shared<tui::Window>(std::make_shared<tui::FormattedTextControl>(std::move(text)),
@@ -37,7 +41,7 @@ tui::WindowPtr status_window(tui::FragmentsFunction text, tui::WindowOptions opt
 tui::ContainerPtr top_status_bar() {
   tui::WindowOptions options;
   options.style = "class:statusbar";
-  return status_window(no_status_text, std::move(options));
+  return status_window(get_statusbar_top_text, std::move(options));
 }
 
 // Two windows in one row; the right one keeps to the right edge.
@@ -49,8 +53,10 @@ tui::ContainerPtr bottom_status_bar() {
   row_options.style = "class:statusbar";
   row_options.height = tui::Dimension::exact(1);
   return std::make_shared<tui::VSplit>(
-      std::vector<tui::ContainerPtr>{status_window(no_status_text),
-                                     status_window(no_status_text, std::move(right_options))},
+      std::vector<tui::ContainerPtr>{
+          status_window(get_statusbar_bottom_left_text),
+          status_window([] { return tui::Fragments{{"", tui::to_u32(get_statusbar_bottom_right_text()), {}}}; },
+                        std::move(right_options))},
       std::move(row_options));
 }
 
@@ -61,6 +67,7 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   options.scrollbar = true;
   options.line_numbers = true;
   options.focus_on_click = true;
+  options.completer = std::make_shared<FuzzyWordCompleter>();
   options.complete_while_typing = true;
   options.read_only = globals.read_only;
   options.get_line_prefix = get_line_prefix;
@@ -69,6 +76,7 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   auto text_area = std::make_shared<tui::TextArea>(std::move(options));
   // Shares the saved text's tree, so comparing the two stays cheap until the first edit.
   text_area->buffer().set_text(globals.saved_text, 0);
+  text_area->buffer().on_text_changed([](tui::Buffer&) { update_find_toolbar_if_visible(); });
   return text_area;
 }
 
@@ -82,6 +90,8 @@ MainScreen build_main_screen() {
   const auto editor_stack = std::make_shared<tui::HSplit>(std::vector<tui::ContainerPtr>{
       top_status_bar(),
       screen.text_area,
+      std::make_shared<tui::ConditionalContainer>(build_find_toolbar(), [] { return globals.show_find_window; }),
+      std::make_shared<tui::ConditionalContainer>(build_replace_toolbar(), [] { return globals.show_replace_window; }),
       bottom_status_bar(),
   });
   // Dialogs float over the root container, so the body's own float list stays empty.
@@ -108,9 +118,11 @@ int run_main_screen() {
   // editor's screen is built all the same.
   tui::Application app;
   configure_application(app, screen);
+  app.set_on_termination([](int) { save_unsaved_work(); });
+  // Runs at the loop's first turn, so its message comes after the first screen.
+  app.post(show_unsaved_work_notice_if_any);
   AutoUpdateThread::start();
-  app.run();
-  return 0;
+  return app.run();
 }
 
 }  // namespace plok

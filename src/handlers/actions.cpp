@@ -3,13 +3,17 @@
 #include <chrono>
 #include <thread>
 
+#include "completers/fuzzy_word_completer.h"
 #include "dialogs/unsaved_changes_dialog.h"
 #include "globals.h"
 #include "handlers/git_actions.h"
+#include "handlers/keys_movement.h"
 #include "handlers/keys_save.h"
 #include "tui/app/application.h"
 #include "tui/widgets/menu_container.h"
 #include "tui/widgets/text_area.h"
+#include "util/focus_access.h"
+#include "util/text_helper.h"
 
 namespace plok {
 namespace {
@@ -17,9 +21,22 @@ namespace {
 // The refresh loop looks at `exit_request` after every sub-interval of this length.
 constexpr std::chrono::duration<double> kRefreshSubInterval{0.1};
 
+// Focuses a toolbar field and selects its text.
+void focus_and_select(const std::shared_ptr<tui::TextArea>& field) {
+  tui::Application* app = tui::Application::current();
+  if (!app || !field) return;
+  app->layout().focus(field);
+  handle_select_all();
+}
+
 }  // namespace
 
 void handle_exit() {
+  if (FuzzyWordCompleter::completion_active) {
+    FuzzyWordCompleter::completion_active = false;
+    if (globals.text_field) globals.text_field->buffer().cancel_completion();
+    return;
+  }
   if (globals.show_find_window) {
     globals.show_find_window = false;
     globals.show_replace_window = false;
@@ -58,6 +75,20 @@ void handle_menu() {
   } else {
     layout.focus(globals.root_container->window());
   }
+}
+
+void handle_find() {
+  globals.show_replace_window = false;
+  globals.show_find_window = true;
+  focus::main_buffer().exit_selection();
+  move_cursor_to_next_match(true);
+  focus_and_select(globals.find_toolbar_text_field);
+}
+
+void handle_replace() {
+  handle_find();
+  globals.show_replace_window = true;
+  focus_and_select(globals.replace_toolbar_text_field);
 }
 
 }  // namespace plok

@@ -3,8 +3,9 @@
 
 namespace plok {
 
-// Esc: takes away one layer per press (the find and replace toolbars, then the blame column);
-// with none left it exits, asking first when the text has unsaved changes.
+// Esc: takes away one layer per press (the completion mode with its popup, then the find and
+// replace toolbars, then the blame column); with none left it exits, asking first when the text
+// has unsaved changes.
 void handle_exit();
 
 // Ends the program: sets `exit_request`, gives the refresh thread time to see it, and ends the
@@ -13,5 +14,12 @@ void exit_();
 
 // F7: moves the focus to the menu bar, or from it back to the main text area.
 void handle_menu();
+
+// Ctrl+F: shows the find toolbar alone, moves the cursor to the occurrence of the old find text
+// at or after it, and selects the find field's text so that typing replaces it.
+void handle_find();
+
+// Ctrl+R: the same, with the replace toolbar shown too and its field focused and selected.
+void handle_replace();
 
 }  // namespace plok

@@ -1,20 +1,13 @@
 #include "handlers/keys_save_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <mutex>
-#include <string_view>
 #include <utility>
 
 #include "globals.h"
 #include "handlers/keys_save_tidy.h"
 #include "tui/text/buffer.h"
 #include "util/focus_access.h"
-#include "util/unique_fd.h"
-#include "util/write_all.h"
+#include "util/safe_file_write.h"
 
 namespace plok {
 namespace {
@@ -31,20 +24,6 @@ class SaveInProgress {
   SaveInProgress& operator=(const SaveInProgress&) = delete;
 };
 
-std::string system_error_text(int error) { return std::strerror(error); }
-
-// Overwrites the file in place (keeping its inode, owner and permissions), creating it if missing.
-std::optional<std::string> write_text_file(const std::string& path, const tui::Text& text) {
-  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.get() < 0) return system_error_text(errno);
-  bool ok = true;
-  text.for_each_chunk(0, text.size(), [&](std::string_view chunk) { return ok = write_all(file.get(), chunk); });
-  if (!ok) return system_error_text(errno);
-  // Some file systems report a full disk only when the file is closed.
-  if (::close(file.release()) != 0) return system_error_text(errno);
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::string> save_main_text() {
@@ -55,8 +34,13 @@ std::optional<std::string> save_main_text() {
   const tui::Document before = buffer.document();
   const GitLineState git{globals.git_untracked, &globals.git_status_by_line};
   const tui::Text tidied = tidy_text_for_save(before.text(), git);
-  if (auto error = write_text_file(globals.file_path, tidied)) return error;
+  if (const auto error = write_file_safely(globals.file_path, tidied)) return error->text();
+  // Both ends of the selection keep their row and column, so the same characters stay selected.
   buffer.set_text(tidied, cursor_at_row_col(tidied, before.cursor_position_row(), before.cursor_position_col()));
+  if (const auto& selection = before.selection()) {
+    const auto [row, column] = before.translate_index_to_position(selection->anchor);
+    buffer.set_selection(tui::Selection{cursor_at_row_col(tidied, row, column), selection->type});
+  }
   globals.saved_text = tidied;
   return std::nullopt;
 }

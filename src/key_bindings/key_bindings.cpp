@@ -76,6 +76,7 @@ void append_custom_bindings(tui::KeyBindings& b) {
   b.add({Key(KeyCode::Escape)}, on_escape, kSnapshot);
   b.add({Key(U's', Ctrl)}, run(handle_save), kNoSnapshot);
   b.add({Key(KeyCode::F7)}, run(handle_menu), kNoSnapshot);
+  b.add({Key(U' ', Ctrl)}, run(handle_autocomplete), kNoSnapshot);
   b.add({Key(KeyCode::Enter)}, run(handle_enter), kSnapshot);
   b.add({Key(U'n', Ctrl)}, run(handle_jump_to_new_line), kSnapshot);
   b.add({Key(KeyCode::Tab)}, run(handle_tab), kSnapshot);
@@ -104,6 +105,8 @@ void append_custom_bindings(tui::KeyBindings& b) {
   b.add({Key(KeyCode::Right, Ctrl)}, run([] { handle_control_arrow(Direction::Right); }), kNoSnapshot);
   b.add({Key(KeyCode::Up, Ctrl)}, run([] { handle_control_arrow(Direction::Up); }), kSnapshot);
   b.add({Key(KeyCode::Down, Ctrl)}, run([] { handle_control_arrow(Direction::Down); }), kSnapshot);
+  b.add({Key(U'f', Ctrl)}, run(handle_find), kNoSnapshot);
+  b.add({Key(U'r', Ctrl)}, run(handle_replace), kSnapshot);
   b.add({Key(U'k', Ctrl)}, run(handle_comment), kSnapshot);
   b.add({Key(U'w', Ctrl)}, run(handle_select_word_under_cursor), kNoSnapshot);
   b.add({Key(U't', Ctrl)}, run(handle_toggle_case), kSnapshot);

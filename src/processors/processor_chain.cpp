@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "processors/dot_character.h"
+#include "processors/highlight_find_processor.h"
 #include "processors/highlight_matching_special_char_processor.h"
 #include "processors/highlight_todo_comments_processor.h"
 #include "processors/highlight_word_under_cursor_processor.h"
@@ -19,6 +20,7 @@ std::vector<tui::ProcessorPtr> main_text_area_processors() {
   get_dot_character();
   std::vector<tui::ProcessorPtr> chain;
   chain.push_back(std::make_shared<const HighlightWordUnderCursorProcessor>());
+  chain.push_back(std::make_shared<const HighlightFindProcessor>());
   chain.push_back(std::make_shared<const ShowLeadingWhiteSpaceProcessor>());
   chain.push_back(std::make_shared<const ShowTrailingWhiteSpaceProcessor>());
   chain.push_back(std::make_shared<const ShowMultipleWhiteSpaceProcessor>());

@@ -6,8 +6,8 @@
 
 namespace plok {
 
-// Word under cursor, the three blank processors, tabs ("─" then "►"), matching bracket, TODO
-// marks. The find-match processor, once it exists, goes in here after the word under cursor.
+// Word under cursor, find matches, the three blank processors, tabs ("─" then "►"), matching
+// bracket, TODO marks.
 std::vector<tui::ProcessorPtr> main_text_area_processors();
 
 }  // namespace plok

@@ -4,7 +4,7 @@ namespace plok {
 
 const tui::Style& common_style() {
   static const tui::Style style{
-      {"control-character", "#fff bold"},
+      CONTROL_CHARACTER_RULE,
       {"git-added", "#0b0"},
       {"git-modified", "#ea0"},
       {"git-deleted", "#c00"},

@@ -12,7 +12,11 @@ std::vector<tui::Style> main_screen_style_tables() {
   return {monokai_style(), common_style(), dark_style(), monokai_fixes_style()};
 }
 
-std::vector<tui::Style> print_style_tables() { return {monokai_style(), monokai_fixes_style()}; }
+// Print mode takes the highlighter's colours only, plus the look of the "^X" it writes for
+// control characters on a terminal.
+std::vector<tui::Style> print_style_tables() {
+  return {monokai_style(), monokai_fixes_style(), tui::Style{CONTROL_CHARACTER_RULE}};
+}
 
 // The toolkit's own defaults (selection, completion popup) lie under everything.
 tui::MergedStyle get_main_screen_style() { return tui::merge_with_defaults(main_screen_style_tables()); }

@@ -9,7 +9,9 @@
 
 #include "lexers/highlight_lexer.h"
 #include "lexers/lexer_kind.h"
+#include "tui/layout/render_context.h"
 #include "tui/style/print_fragments.h"
+#include "tui/text/control_chars.h"
 #include "util/lexer_selection.h"
 #include "util/read_file.h"
 #include "util/startup_exit.h"
@@ -26,13 +28,44 @@ bool is_regular_file(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-void write_unchanged(const tui::Text& text, std::ostream& out) {
+// Tab and line feed lay the text out; every other control character could command the terminal.
+bool is_shown_as_caret(char32_t c) { return tui::is_control_character(c) && c != U'\t' && c != U'\n'; }
+
+void write_bytes(std::string_view bytes, std::ostream& out, bool show_controls) {
+  if (!show_controls) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return;
+  }
+  // Control characters are single bytes that never occur inside a multi-byte UTF-8 sequence.
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (is_shown_as_caret(c)) {
+      out << tui::to_utf8(tui::caret_notation(c));
+    } else {
+      out.put(byte);
+    }
+  }
+}
+
+void write_unchanged(const tui::Text& text, std::ostream& out, bool show_controls) {
   text.for_each_chunk(0, text.size(), [&](std::string_view chunk) {
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    write_bytes(chunk, out, show_controls);
     return true;
   });
   out << '\n';
   out.flush();
+}
+
+// One token's text, with each control character as "^X" in the control-character style.
+void append_token(tui::Fragments& batch, const std::string& style, std::u32string_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!is_shown_as_caret(text[i])) continue;
+    if (i > start) batch.push_back({style, std::u32string(text.substr(start, i - start)), {}});
+    batch.push_back({tui::join_styles(style, "class:control-character"), tui::caret_notation(text[i]), {}});
+    start = i + 1;
+  }
+  if (start < text.size()) batch.push_back({style, std::u32string(text.substr(start)), {}});
 }
 
 // Calls `visit` with each line of the text, without its line end, walking the chunks once.
@@ -67,7 +100,7 @@ void write_coloured(const tui::Text& text, const syntax::Language& language, con
     std::size_t at = 0;
     for (const syntax::Token& token : language.highlight_line(line, state)) {
       if (token.length == 0) continue;
-      batch.push_back({token_style_string(token.type), line.substr(at, token.length), {}});
+      append_token(batch, token_style_string(token.type), std::u32string_view(line).substr(at, token.length));
       at += token.length;
     }
     // The text's own line ends, and the one that closes the output.
@@ -87,7 +120,7 @@ bool use_colour_for_output(bool output_is_terminal, const char* no_color, const 
 }
 
 bool write_highlighted_file(const std::string& file_path, const tui::MergedStyle& style, std::ostream& out,
-                            bool colour) {
+                            bool colour, bool show_controls) {
   // Tested before reading: reading a directory fails and reading a FIFO would block.
   if (!is_regular_file(file_path)) return false;
   const tui::Text text = read_file(file_path);
@@ -95,15 +128,15 @@ bool write_highlighted_file(const std::string& file_path, const tui::MergedStyle
   if (colour && language) {
     write_coloured(text, *language, style, out);
   } else {
-    write_unchanged(text, out);
+    write_unchanged(text, out, show_controls);
   }
   return true;
 }
 
 void print_text(const std::string& file_path, const tui::MergedStyle& style) {
-  const bool colour = use_colour_for_output(::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
-                                            std::getenv("CLICOLOR_FORCE"));
-  if (!write_highlighted_file(file_path, style, std::cout, colour)) {
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  const bool colour = use_colour_for_output(terminal, std::getenv("NO_COLOR"), std::getenv("CLICOLOR_FORCE"));
+  if (!write_highlighted_file(file_path, style, std::cout, colour, terminal)) {
     exit_with({message_lines({FILE_DOES_NOT_EXIST_TEXT}), 1});
   }
 }

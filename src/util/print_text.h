@@ -16,9 +16,10 @@ bool use_colour_for_output(bool output_is_terminal, const char* no_color, const 
 
 // Writes the file to `out` followed by one line end; returns false (writing nothing) when the
 // path names no regular file. Without colour, or when no highlighter lexer kind applies, the text
-// is written unchanged.
+// is written unchanged, except that with `show_controls` (output to a terminal) control
+// characters other than tab and line feed are shown as "^X", so a file cannot drive the terminal.
 bool write_highlighted_file(const std::string& file_path, const tui::MergedStyle& style, std::ostream& out,
-                            bool colour);
+                            bool colour, bool show_controls = false);
 
 // The whole mode on standard output; a path that names no regular file is reported and ends the
 // process with status 1.

@@ -6,7 +6,11 @@
 
 #include "tui/text/buffer.h"
 #include "tui/text/chars.h"
+#include "tui/widgets/checkbox.h"
+#include "tui/widgets/text_area.h"
 #include "util/focus_access.h"
+#include "util/word_index.h"
+#include "util/word_suggestions.h"
 
 namespace plok {
 namespace {
@@ -398,6 +402,59 @@ void unindent_selection() {
   if (start == end) return;
   buffer.start_selection(tui::SelectionType::Characters);
   buffer.set_cursor_position(rows.anchor_before_cursor ? end : start);
+}
+
+std::vector<std::u32string> get_autocomplete_suggestions(std::u32string_view prefix) {
+  // Kept from call to call and brought up to date with each edit; the UI thread alone asks.
+  static WordIndex index;
+  index.update(main_area().text());
+  return suggest_words(index, prefix, get_word_under_cursor());
+}
+
+// ---- find and replace
+
+FindQuery get_find_query() {
+  FindQuery query;
+  if (globals.find_toolbar_text_field) query.text = globals.find_toolbar_text_field->buffer().text().to_u32();
+  if (globals.find_toolbar_match_case_checkbox) query.match_case = globals.find_toolbar_match_case_checkbox->checked();
+  return query;
+}
+
+std::size_t get_find_matches() { return find_matches(main_area().text(), get_find_query())->count(); }
+
+bool move_cursor_to_next_match(bool keep_position_if_on_cursor, bool backwards) {
+  tui::Buffer& buffer = main_area();
+  buffer.exit_selection();
+  const FindQuery query = get_find_query();
+  if (query.text.empty()) return false;
+  const auto matches = find_matches(buffer.text(), query);
+  const tui::Index cursor = buffer.cursor_position();
+  std::optional<tui::Index> found;
+  if (backwards) {
+    found = matches->previous_occurrence(cursor);
+    if (!found) found = matches->previous_occurrence(buffer.text().size());
+  } else {
+    found = matches->next_occurrence(keep_position_if_on_cursor ? cursor : cursor + 1);
+    if (!found) found = matches->next_occurrence(0);
+  }
+  if (!found) return false;
+  buffer.set_cursor_position(*found);
+  return true;
+}
+
+std::string get_find_information() {
+  const FindQuery query = get_find_query();
+  if (query.text.empty()) return "";
+  const tui::Buffer& buffer = main_area();
+  const auto matches = find_matches(buffer.text(), query);
+  const std::size_t count = matches->count();
+  if (count == 0) return "(no matches)";
+  const tui::Index cursor = buffer.cursor_position();
+  if (!matches->occurs_at(cursor)) {
+    return count == 1 ? "(1 match)" : "(" + std::to_string(count) + " matches)";
+  }
+  return "(match " + std::to_string(matches->count_ending_at_or_before(cursor) + 1) + " of " +
+         std::to_string(count) + ")";
 }
 
 }  // namespace plok

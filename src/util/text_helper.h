@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "globals.h"
 #include "tui/text/text.h"
+#include "util/find_matches.h"
 
 namespace tui {
 class Buffer;
@@ -89,6 +91,20 @@ void move_lines(const Direction& direction);        // on the main text area
 void select_next_word(const Direction& direction);  // on the focused buffer
 void indent_selection();                            // on the focused buffer
 void unindent_selection();                          // on the focused buffer
+// The words of the main text area to offer for `prefix`, best first.
+std::vector<std::u32string> get_autocomplete_suggestions(std::u32string_view prefix);
+
+// Find and replace, on the main text area with the find toolbar's text and "Match Case" box.
+FindQuery get_find_query();
+// The matches of the find text in the main text area, counted left to right without overlaps.
+std::size_t get_find_matches();
+// Moves the main text area's cursor to the start of the next occurrence (or the previous one,
+// wholly before the cursor), wrapping around the text; false, with the cursor in place, when
+// there is none. The selection is dropped either way.
+bool move_cursor_to_next_match(bool keep_position_if_on_cursor, bool backwards = false);
+// The status row's find part: "", "(no matches)", "(1 match)", "(N matches)" or
+// "(match I of N)" when the text right after the cursor is an occurrence.
+std::string get_find_information();
 
 // Building blocks for commands that work on one given buffer.
 void require_writable(const tui::Buffer& buffer);  // throws ReadOnlyRefusal

@@ -92,6 +92,19 @@ TEST_F(Git, TypingMarksTheLineAndLightsTheMinimapWithoutRunningTheRepositorysHoo
   EXPECT_FALSE(fs::exists(marker)) << "opening the file ran the repository's fsmonitor hook";
 }
 
+TEST_F(Git, TopRowShowsTheBranchWithTheDirtyMark) {
+  sandbox_.write_file("repo/notes.txt", "one\ntwo\nthree\nfour\n");
+  open();
+  EXPECT_TRUE(session_->wait_for_text("repo/notes.txt (main)*")) << session_->report();
+}
+
+TEST_F(Git, TopRowNamesADetachedHead) {
+  sh("git checkout -q --detach");
+  open();
+  ASSERT_TRUE(session_->wait_for_text("repo/notes.txt (detached*)")) << session_->report();
+  EXPECT_FALSE(session_->screen().row_containing("(detached*)*")) << "the file is clean: " << session_->report();
+}
+
 TEST_F(Git, BlameColumnComesWithCtrlBAndGoesWithEsc) {
   open();
   wait_for_first_git_cycle();

@@ -48,7 +48,7 @@ PtyProcess::~PtyProcess() {
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  close(master_);
+  if (master_ >= 0) close(master_);
 }
 
 void PtyProcess::write(std::string_view bytes) const {
@@ -62,7 +62,13 @@ void PtyProcess::write(std::string_view bytes) const {
   }
 }
 
+void PtyProcess::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 std::optional<std::string> PtyProcess::read_some(std::chrono::milliseconds timeout) {
+  if (master_ < 0) return std::nullopt;
   pollfd pfd{master_, POLLIN, 0};
   const int ready = poll(&pfd, 1, static_cast<int>(timeout.count()));
   if (ready < 0) {

@@ -29,6 +29,8 @@ class PtyProcess {
   // The kernel sends SIGWINCH to the child's foreground process group.
   void resize(TermSize size) const;
   void send_signal(int signal) const;
+  // Closes the master side, as a terminal window that is closed or a dropped connection does.
+  void hang_up();
   // The exit status once the child has ended; collected at most once.
   std::optional<ExitStatus> poll_exit();
   pid_t pid() const { return pid_; }

@@ -25,6 +25,10 @@ class PtySession {
   // Resizes the terminal and the virtual screen; the child gets SIGWINCH.
   void resize(TermSize size);
   void send_signal(int signal) const { process_.send_signal(signal); }
+  void hang_up() {
+    process_.hang_up();
+    closed_ = true;
+  }
 
   // Reads output until `condition` holds for the screen; false at the deadline or when the
   // program has closed the terminal without it holding. The condition is only looked at between

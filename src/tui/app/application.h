@@ -54,6 +54,9 @@ class Application {
   // Held while handlers, tasks and drawing run; released while the loop waits for input.
   void set_program_lock(std::recursive_mutex& lock) { program_lock_ = &lock; }
   std::recursive_mutex* program_lock() const { return program_lock_; }
+  // Called on the UI thread, before the loop ends, when the program is told to end (SIGHUP,
+  // SIGTERM, SIGQUIT) or its terminal goes away; run() then returns 128 + the signal number.
+  void set_on_termination(std::function<void(int signal)> handler) { on_termination_ = std::move(handler); }
   // The terminal to run on (default: standard input and output).
   void set_terminal_fds(int in_fd, int out_fd);
 
@@ -84,6 +87,7 @@ class Application {
  private:
   void dispatch_key(const KeyPress& press, std::deque<KeyPress>& queue);
   void dispatch_mouse(const MouseEvent& event);
+  void terminate(int signal);
 
   std::shared_ptr<Layout> layout_;
   StyleResolver resolve_style_;
@@ -93,6 +97,7 @@ class Application {
   bool mouse_support_ = true;
   std::chrono::milliseconds escape_timeout_{50};
   std::recursive_mutex* program_lock_ = nullptr;
+  std::function<void(int)> on_termination_;
   int in_fd_ = 0;
   int out_fd_ = 1;
   Terminal* terminal_ = nullptr;  // while running

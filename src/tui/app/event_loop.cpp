@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <optional>
 
 #include "tui/app/application.h"
@@ -47,6 +48,7 @@ int Application::run() {
   Terminal terminal(in_fd_, out_fd_);
   terminal_ = &terminal;
   WakeupPipe::ResizeSignal resize(*wakeup_);
+  const WakeupPipe::TerminationSignals termination(*wakeup_);
   InputDecoder decoder(escape_timeout_);
   Renderer renderer;
   done_ = false;
@@ -73,7 +75,12 @@ int Application::run() {
     if (ready < 0 && errno != EINTR) break;
 
     if (fds[1].revents & POLLIN) {
-      if (wakeup_->drain().find(WakeupPipe::kResize) != std::string::npos) {
+      const std::string reasons = wakeup_->drain();
+      if (reasons.find(WakeupPipe::kTerminate) != std::string::npos) {
+        terminate(termination.signal());
+        break;
+      }
+      if (reasons.find(WakeupPipe::kResize) != std::string::npos) {
         renderer.invalidate();
         redraw_requested_ = true;
       }
@@ -87,7 +94,10 @@ int Application::run() {
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[65536];
       const auto n = ::read(terminal.input_fd(), buf, sizeof buf);
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;  // the terminal is gone
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {  // the terminal is gone
+        terminate(SIGHUP);
+        break;
+      }
       if (n > 0) {
         auto presses = decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), InputDecoder::Clock::now());
         if (!presses.empty()) process_key_presses(std::move(presses));
@@ -98,6 +108,11 @@ int Application::run() {
   if (done_) draw();
   terminal_ = nullptr;
   return exit_code_;
+}
+
+void Application::terminate(int signal) {
+  if (on_termination_) on_termination_(signal);
+  exit(128 + signal);
 }
 
 }  // namespace tui

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <system_error>
 
 namespace tui {
@@ -19,6 +20,24 @@ extern "C" void on_winch(int) {
   const int fd = resize_fd.load();
   if (fd >= 0) {
     const char c = WakeupPipe::kResize;
+    [[maybe_unused]] const auto n = ::write(fd, &c, 1);
+  }
+  errno = saved;
+}
+
+constexpr int kTerminationSignals[] = {SIGHUP, SIGTERM, SIGQUIT};
+std::atomic<int> terminate_fd{-1};
+std::atomic<int> termination_signal{0};
+struct sigaction previous_termination[std::size(kTerminationSignals)];
+struct sigaction previous_pipe;
+
+extern "C" void on_termination(int signal_number) {
+  const int saved = errno;
+  int none = 0;
+  termination_signal.compare_exchange_strong(none, signal_number);
+  const int fd = terminate_fd.load();
+  if (fd >= 0) {
+    const char c = WakeupPipe::kTerminate;
     [[maybe_unused]] const auto n = ::write(fd, &c, 1);
   }
   errno = saved;
@@ -68,5 +87,31 @@ WakeupPipe::ResizeSignal::~ResizeSignal() {
   sigaction(SIGWINCH, &previous_winch, nullptr);
   resize_fd = -1;
 }
+
+WakeupPipe::TerminationSignals::TerminationSignals(const WakeupPipe& pipe) {
+  termination_signal = 0;
+  terminate_fd = pipe.fds_[1];
+  struct sigaction sa {};
+  sa.sa_handler = on_termination;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
+    sigaction(kTerminationSignals[i], &sa, &previous_termination[i]);
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previous_pipe);
+}
+
+WakeupPipe::TerminationSignals::~TerminationSignals() {
+  for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
+    sigaction(kTerminationSignals[i], &previous_termination[i], nullptr);
+  }
+  sigaction(SIGPIPE, &previous_pipe, nullptr);
+  terminate_fd = -1;
+}
+
+int WakeupPipe::TerminationSignals::signal() const { return termination_signal.load(); }
 
 }  // namespace tui

@@ -1,6 +1,6 @@
 #pragma once
 // A self-pipe that wakes the event loop from poll(): posted tasks, redraw requests from other
-// threads, and SIGWINCH (the signal handler may only write to a pipe).
+// threads, SIGWINCH and the termination signals (a signal handler may only write to a pipe).
 #include <string>
 
 namespace tui {
@@ -9,6 +9,7 @@ class WakeupPipe {
  public:
   static constexpr char kWake = 'w';
   static constexpr char kResize = 'r';
+  static constexpr char kTerminate = 't';
 
   WakeupPipe();
   ~WakeupPipe();
@@ -26,6 +27,19 @@ class WakeupPipe {
     ~ResizeSignal();
     ResizeSignal(const ResizeSignal&) = delete;
     ResizeSignal& operator=(const ResizeSignal&) = delete;
+  };
+
+  // While the guard lives, SIGHUP, SIGTERM and SIGQUIT only write kTerminate into this pipe and
+  // leave their number for signal(), so the loop can end the program in order; SIGPIPE is
+  // ignored, so writing to a terminal that is gone cannot end it half-way.
+  class TerminationSignals {
+   public:
+    explicit TerminationSignals(const WakeupPipe& pipe);
+    ~TerminationSignals();
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    int signal() const;  // the first one received; 0 while none came
   };
 
  private:

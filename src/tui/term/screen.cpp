@@ -9,7 +9,7 @@
 
 namespace tui {
 int char_width(char32_t c) {
-  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return 1;
+  if (c < 0xA0) return 1;  // ASCII and the C1 controls, shown in one cell
   if (c > 0x10FFFF) return 1;
   // utf8proc's widths follow East Asian Width, where emoji shown as emoji by default are wide.
   return utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));

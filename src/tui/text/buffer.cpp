@@ -197,7 +197,7 @@ void Buffer::set_completions(std::vector<Completion> completions) {
     complete_state_.reset();
     return;
   }
-  complete_state_ = CompletionState{document(), std::move(completions), std::nullopt};
+  complete_state_ = CompletionState{document(), std::move(completions), std::nullopt, ++completion_serial_};
 }
 
 void Buffer::complete_next() {

@@ -20,6 +20,7 @@ struct CompletionState {
   Document original_document;              // text and cursor before any entry was applied
   std::vector<Completion> completions;
   std::optional<std::size_t> complete_index;  // highlighted entry, if any
+  std::uint64_t serial = 0;  // tells one list from the next, e.g. for what a popup keeps of it
 };
 
 class Buffer {
@@ -100,6 +101,7 @@ class Buffer {
   std::vector<Point> undo_stack_;
   std::vector<Point> redo_stack_;
   std::optional<CompletionState> complete_state_;
+  std::uint64_t completion_serial_ = 0;
   std::vector<Handler> text_changed_;
   std::vector<Handler> cursor_moved_;
 };

@@ -14,6 +14,7 @@ utf8proc_category_t category(char32_t c) {
 }  // namespace
 
 bool is_letter(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   switch (category(c)) {
     case UTF8PROC_CATEGORY_LU:
     case UTF8PROC_CATEGORY_LL:
@@ -60,7 +61,29 @@ char32_t to_upper(char32_t c) {
   return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
 }
 
-// Lower of upper maps the case variants of a letter (e.g. final and medial sigma) to one key.
-char32_t fold_case(char32_t c) { return to_lower(to_upper(c)); }
+namespace {
+
+// The few characters whose full folding is several code points but whose simple folding is
+// one: capital sharp s and the Greek capitals with prosgegrammeni. For them the simple folding
+// is the lower-case letter.
+bool has_single_code_point_folding_apart_from_full(char32_t c) {
+  return c == 0x1E9E || (c >= 0x1F88 && c <= 0x1FAF && (c & 0xF) >= 8) || c == 0x1FBC || c == 0x1FCC ||
+         c == 0x1FFC;
+}
+
+}  // namespace
+
+// Simple case folding: utf8proc folds fully, so a folding of more than one code point stands
+// for "no simple folding" except for the few characters listed above.
+char32_t fold_case(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c > 0x10FFFF) return c;
+  utf8proc_int32_t folded[4];
+  int last_boundclass = 0;
+  const utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), folded, 4,
+                                                     UTF8PROC_CASEFOLD, &last_boundclass);
+  if (n == 1) return static_cast<char32_t>(folded[0]);
+  return has_single_code_point_folding_apart_from_full(c) ? to_lower(c) : c;
+}
 
 }  // namespace tui

@@ -47,6 +47,100 @@ class LeafCursor {
   std::vector<const TextNode*> stack_;
 };
 
+// The unread part of one text, read from its start or from its end: the subtrees still to
+// read with the next on top, and how many bytes of the top one are unread (only a leaf is ever
+// read in part).
+template <bool FromEnd>
+class AffixCursor {
+ public:
+  explicit AffixCursor(const NodePtr& root) {
+    if (root) push(root.get());
+  }
+  bool done() const { return stack_.empty(); }
+  const TextNode* top() const { return stack_.back(); }
+  bool whole() const { return unread_ == top()->bytes(); }
+  std::size_t unread() const { return unread_; }
+  // The unread bytes of the top leaf.
+  std::string_view unread_bytes() const {
+    const std::string_view data(top()->data());
+    return FromEnd ? data.substr(0, unread_) : data.substr(data.size() - unread_);
+  }
+  void expand() {
+    const TextNode* n = top();
+    stack_.pop_back();
+    push(FromEnd ? n->left().get() : n->right().get());
+    push(FromEnd ? n->right().get() : n->left().get());
+  }
+  void consume(std::size_t bytes) {
+    unread_ -= bytes;
+    if (unread_ == 0) skip();
+  }
+  void skip() {
+    stack_.pop_back();
+    if (!stack_.empty()) unread_ = top()->bytes();
+  }
+
+ private:
+  void push(const TextNode* n) {
+    stack_.push_back(n);
+    unread_ = n->bytes();
+  }
+  std::vector<const TextNode*> stack_;
+  std::size_t unread_ = 0;
+};
+
+// Equal bytes of two leaves' unread parts, counted from the side being read.
+template <bool FromEnd>
+std::size_t equal_bytes(std::string_view s, std::string_view t) {
+  const std::size_t n = std::min(s.size(), t.size());
+  std::size_t k = 0;
+  if (FromEnd) {
+    while (k < n && s[s.size() - 1 - k] == t[t.size() - 1 - k]) ++k;
+  } else {
+    while (k < n && s[k] == t[k]) ++k;
+  }
+  return k;
+}
+
+template <bool FromEnd>
+std::size_t common_affix(const NodePtr& a, const NodePtr& b) {
+  AffixCursor<FromEnd> x(a);
+  AffixCursor<FromEnd> y(b);
+  std::size_t chars = 0;
+  while (!x.done() && !y.done()) {
+    const TextNode* p = x.top();
+    const TextNode* q = y.top();
+    if (p == q && x.whole() && y.whole()) {
+      chars += p->chars();
+      x.skip();
+      y.skip();
+    } else if (!p->is_leaf() && (q->is_leaf() || x.unread() >= y.unread())) {
+      x.expand();
+    } else if (!q->is_leaf()) {
+      y.expand();
+    } else {
+      const std::string_view s = x.unread_bytes();
+      const std::string_view t = y.unread_bytes();
+      std::size_t k = equal_bytes<FromEnd>(s, t);
+      const bool differ = k < std::min(s.size(), t.size());
+      if (differ) {
+        // Only whole code points count: back off to the start of the one the difference cuts.
+        const auto cut = [&](std::size_t at) { return base::utf8::is_continuation(static_cast<unsigned char>(s[at])); };
+        if (FromEnd) {
+          while (k > 0 && cut(s.size() - k)) --k;
+        } else {
+          while (k > 0 && (cut(k) || base::utf8::is_continuation(static_cast<unsigned char>(t[k])))) --k;
+        }
+      }
+      chars += base::utf8::count_code_points(FromEnd ? s.substr(s.size() - k) : s.substr(0, k));
+      if (differ) break;
+      x.consume(k);
+      y.consume(k);
+    }
+  }
+  return chars;
+}
+
 void visit_chunks(const TextNode* n, std::size_t pos, std::size_t count,
                   const std::function<bool(std::string_view)>& visit, bool& go_on) {
   if (!go_on || count == 0) return;
@@ -272,6 +366,10 @@ void Text::for_each_chunk(Index pos, std::size_t count,
   if (root_) visit_chunks(root_.get(), pos, count, visit, go_on);
 }
 
+std::size_t Text::common_prefix_length(const Text& other) const { return common_affix<false>(root_, other.root_); }
+
+std::size_t Text::common_suffix_length(const Text& other) const { return common_affix<true>(root_, other.root_); }
+
 bool Text::operator==(const Text& other) const {
   if (root_ == other.root_) return true;
   if (byte_size() != other.byte_size() || size() != other.size()) return false;
@@ -281,7 +379,8 @@ bool Text::operator==(const Text& other) const {
   std::string_view y = b.current();
   while (!x.empty() && !y.empty()) {
     const std::size_t n = std::min(x.size(), y.size());
-    if (std::memcmp(x.data(), y.data(), n) != 0) return false;
+    // Chunks both trees share need no reading: after an edit that is all but a few.
+    if (x.data() != y.data() && std::memcmp(x.data(), y.data(), n) != 0) return false;
     x.remove_prefix(n);
     y.remove_prefix(n);
     if (x.empty()) {

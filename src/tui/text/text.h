@@ -53,6 +53,11 @@ class Text {
   bool operator==(const Text& other) const;
   bool same_tree(const Text& other) const { return root_ == other.root_; }
 
+  // Characters both texts share at their start or at their end. Subtrees the two trees share
+  // are skipped whole, so after an edit this costs about the depth of the tree.
+  std::size_t common_prefix_length(const Text& other) const;
+  std::size_t common_suffix_length(const Text& other) const;
+
   void check_invariants() const;  // aborts on a broken tree; for tests and debug builds
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);

@@ -4,14 +4,10 @@
 
 #include "tui/layout/fragment_utils.h"
 #include "tui/layout/render_context.h"
+#include "tui/text/control_chars.h"
 
 namespace tui {
 namespace {
-
-bool is_control_character(char32_t c) { return c < 0x20 || c == 0x7f; }
-
-// "^X" for a control character: 0x00..0x1f map to '@'..'_', DEL to '?'.
-std::u32string caret_notation(char32_t c) { return {U'^', c == 0x7f ? U'?' : static_cast<char32_t>(c + 0x40)}; }
 
 // Expands control characters; returns the positions mapping like a processor would.
 Transformation show_control_characters(const Fragments& fragments) {

@@ -55,4 +55,33 @@ Index first_difference(const Text& a, const Text& b, Index from, Index limit) {
   return end;
 }
 
+std::size_t common_suffix_length(const Text& a, const Text& b, std::size_t limit) {
+  limit = std::min({limit, a.size(), b.size()});
+  if (a.same_tree(b)) return limit;
+  std::size_t same = 0;
+  std::size_t window = kCompareWindow;
+  while (same < limit) {
+    const std::size_t count = std::min<std::size_t>(window, limit - same);
+    const Index a_from = a.size() - same - count;
+    const Index b_from = b.size() - same - count;
+    if (same_storage(chunks(a, a_from, count), chunks(b, b_from, count))) {
+      same += count;
+      window *= 2;
+      continue;
+    }
+    if (count > kCompareWindow) {
+      window = count / 2;
+      continue;
+    }
+    const std::u32string x = a.u32(a_from, count);
+    const std::u32string y = b.u32(b_from, count);
+    const auto diff = std::mismatch(x.rbegin(), x.rend(), y.rbegin(), y.rend());
+    const auto equal = static_cast<std::size_t>(diff.first - x.rbegin());
+    if (equal < count) return same + equal;
+    same += count;
+    window = kCompareWindow * 2;
+  }
+  return limit;
+}
+
 }  // namespace tui

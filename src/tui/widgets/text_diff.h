@@ -9,4 +9,8 @@ namespace tui {
 // not the number of characters.
 Index first_difference(const Text& a, const Text& b, Index from, Index limit);
 
+// How many characters, at most `limit`, the two texts share at their ends. Shared stretches are
+// skipped the same way.
+std::size_t common_suffix_length(const Text& a, const Text& b, std::size_t limit);
+
 }  // namespace tui

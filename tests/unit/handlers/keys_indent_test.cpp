@@ -72,16 +72,15 @@ TEST(HandleTab, WalksAnOpenCompletionPopup) {
   EXPECT_EQ(render_marked(screen.main), "foo|");
 }
 
+// In the toolbars Tab walks the focus instead, which the toolbar tests check on a real screen.
 TEST(HandleTab, DoesNothingInTheTextWhenTheFocusIsElsewhere) {
-  for (const auto focus : {FakeScreen::Focus::Menu, FakeScreen::Focus::FindField, FakeScreen::Focus::ReplaceButton}) {
-    FakeScreen screen("  |a");
-    FakeScreen::load(screen.find, "|f");
-    screen.focus = focus;
-    handle_tab();
-    handle_backtab();
-    EXPECT_EQ(render_marked(screen.main), "  |a");
-    EXPECT_EQ(render_marked(screen.find), "|f");
-  }
+  FakeScreen screen("  |a");
+  FakeScreen::load(screen.find, "|f");
+  screen.focus = FakeScreen::Focus::Menu;
+  handle_tab();
+  handle_backtab();
+  EXPECT_EQ(render_marked(screen.main), "  |a");
+  EXPECT_EQ(render_marked(screen.find), "|f");
 }
 
 TEST(CommentMarkers, ChosenByTheLowerCasedPathsEnding) {

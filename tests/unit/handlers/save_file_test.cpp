@@ -46,6 +46,9 @@ TEST_F(SaveFile, WritesTheTidiedTextAndRestoresTheCursorByRowAndColumn) {
       {"ab  \nc|d  ", "ab\nc|d\n"},        // a later line keeps its row and column
       {"x\n   |\ny", "x\n|\ny\n"},         // a blank-only line
       {"héllo wörld\t|", "héllo wörld|\n"}, // UTF-8 written as is
+      {"a  \nb\nc^de|f", "a\nb\nc^de|f\n"},   // a selection below a tidied line stays on its characters
+      {"a  \nb\nc|de^f", "a\nb\nc|de^f\n"},   // also with the anchor after the cursor
+      {"ab  ^\ncd|", "ab^\ncd|\n"},            // an anchor in a stripped tail ends at the line end
   };
   for (const auto& c : cases) {
     FakeScreen screen(c.before);
@@ -74,11 +77,9 @@ TEST_F(SaveFile, EmptyTextWritesAnEmptyFile) {
   EXPECT_EQ(globals.saved_text.to_utf8(), "");
 }
 
-TEST_F(SaveFile, OverwritesAnExistingFileInPlace) {
+TEST_F(SaveFile, ReplacesAnExistingFileKeepingItsPermissionBits) {
   dir.write("file.txt", "a much longer old content\nwith two lines\n");
   ::chmod(globals.file_path.c_str(), 0640);
-  struct stat before {};
-  ::stat(globals.file_path.c_str(), &before);
 
   FakeScreen screen("new|");
   ASSERT_EQ(save_main_text(), std::nullopt);
@@ -86,7 +87,6 @@ TEST_F(SaveFile, OverwritesAnExistingFileInPlace) {
   struct stat after {};
   ::stat(globals.file_path.c_str(), &after);
   EXPECT_EQ(read_bytes(globals.file_path), "new\n");
-  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_mode & 0777, 0640u);
 }
 

@@ -48,6 +48,8 @@ class MainScreenTest : public ::testing::Test {
     tui::TextAreaOptions options;
     options.text = tui::to_u32(text);
     options.line_numbers = false;
+    options.completer = completer;
+    options.complete_while_typing = completer != nullptr;
     text_field = std::make_shared<tui::TextArea>(std::move(options));
     text_field->buffer().set_cursor_position(0);
     globals.text_field = text_field;
@@ -139,6 +141,7 @@ class MainScreenTest : public ::testing::Test {
 
   bool focus_on(const tui::ContainerPtr& element) const { return app->layout().has_focus(element); }
 
+  tui::CompleterPtr completer;  // set before build() to complete while typing
   std::shared_ptr<tui::TextArea> text_field;
   std::shared_ptr<tui::TextArea> toolbar_field;
   std::shared_ptr<tui::MenuContainer> root;

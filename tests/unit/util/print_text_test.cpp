@@ -76,6 +76,23 @@ TEST_F(PrintText, PlainLexerFileIsPrintedUnchanged) {
   EXPECT_EQ(print("notes", "hello # world\n", true), "hello # world\n\n");
 }
 
+TEST_F(PrintText, ControlCharactersReachATerminalOnlyAsCarets) {
+  const std::string bytes = "a\x1b]0;title\x07" "b\tc\x7f\n";
+  for (const std::string name : {"notes", "a.c"}) {
+    for (const bool colour : {false, true}) {
+      std::ostringstream to_terminal;
+      ASSERT_TRUE(write_highlighted_file(dir_.write(name, bytes), style_, to_terminal, colour, true));
+      const std::string shown = to_terminal.str();
+      EXPECT_EQ(without_escapes(shown), "a^[]0;title^Gb\tc^?\n\n") << name << " colour " << colour;
+      EXPECT_EQ(shown.find('\x07'), std::string::npos) << name;
+      EXPECT_EQ(shown.find("\x1b]"), std::string::npos) << name;
+    }
+    std::ostringstream to_pipe;
+    ASSERT_TRUE(write_highlighted_file(dir_.write(name, bytes), style_, to_pipe, false, false));
+    EXPECT_EQ(to_pipe.str(), bytes + "\n") << "unchanged into a pipe: " << name;
+  }
+}
+
 TEST_F(PrintText, NoRegularFileIsReported) {
   std::ostringstream out;
   EXPECT_FALSE(write_highlighted_file(dir_ / "missing.c", style_, out, true));

@@ -213,5 +213,28 @@ TEST(CompletionsMenu, ShowsAtMostMaxHeightRowsBelowTheCursorAndScrollsWithContex
   EXPECT_EQ(row_text(s.screen, 2), "");
 }
 
+TEST(CompletionsMenu, LongListsShowTheRowsInViewAndKeepTheWidestEntrysWidth) {
+  Screenful s;
+  std::vector<Completion> entries;
+  for (int i = 0; i < 5000; ++i) entries.push_back({U"w" + to_u32(std::to_string(i)), -5, {}});
+  entries.back().text = U"the_widest_entry";
+  s.text->set_text(U"hello\n" + std::u32string(39, U'x'));  // shows where the popup ends
+  s.text->buffer().set_cursor_position(5);
+  s.text->buffer().set_completions(entries);
+  s.draw();
+  // As wide as the widest entry, which is out of view: columns 5 to 22.
+  EXPECT_EQ(row_text(s.screen, 2), "xxxxx w0" + std::string(15, ' ') + std::string(16, 'x'));
+  s.text->buffer().go_to_completion(2500);
+  s.draw();
+  EXPECT_EQ(row_text(s.screen, 4).substr(5), " w2500");
+  EXPECT_EQ(row_text(s.screen, 5).substr(5), " w2501") << "one row of context below";
+  s.text->buffer().go_to_completion(2497);
+  s.draw();
+  EXPECT_EQ(row_text(s.screen, 2).substr(5, 6), " w2496") << "one row of context above";
+  s.text->buffer().go_to_completion(4999);
+  s.draw();
+  EXPECT_NE(row_text(s.screen, 5).find(" the_widest_entry"), std::string::npos) << screen_text(s.screen);
+}
+
 }  // namespace
 }  // namespace tui

@@ -1,0 +1,185 @@
+// Find on large C files: the CPU time from a keystroke to the next frame with the find toolbar
+// closed and open (its match count, the status row's find part and the painted matches), typing
+// into the find field itself, and counting the matches against vim doing the same count.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "globals.h"
+#include "lexers/highlight_lexer.h"
+#include "processors/processor_chain.h"
+#include "syntax/registry.h"
+#include "toolbars/gui_helper.h"
+#include "tui/text/buffer.h"
+#include "tui/widgets/buffer_control.h"
+#include "tui/widgets/checkbox.h"
+#include "tui/widgets/text_area.h"
+#include "util/focus_access.h"
+#include "util/process.h"
+#include "util/text_helper.h"
+#include "generated_c_source.h"
+
+namespace {
+
+constexpr int SCREEN_ROWS = 40;
+constexpr int SCREEN_COLS = 120;
+// One occurrence per generated function: tens of thousands in 20 MB.
+constexpr const char* SEARCH_TEXT = "overflow";
+
+const std::string& source(std::size_t megabytes) {
+  static std::map<std::size_t, std::string> sources;
+  auto& s = sources[megabytes];
+  if (s.empty()) s = generated_c_source(megabytes << 20);
+  return s;
+}
+
+const tui::Text& large_text(std::size_t megabytes) {
+  static std::map<std::size_t, tui::Text> texts;
+  auto it = texts.find(megabytes);
+  if (it == texts.end()) it = texts.emplace(megabytes, tui::Text(source(megabytes))).first;
+  return it->second;
+}
+
+class BenchScreen : public plok::ScreenAccess {
+ public:
+  explicit BenchScreen(tui::Buffer& buffer) : buffer_(buffer) {}
+  tui::Buffer& focused_buffer() override { return buffer_; }
+  tui::Buffer& main_buffer() override { return buffer_; }
+  bool is_text_field_focused() const override { return true; }
+  bool is_find_toolbar_focused() const override { return false; }
+  bool is_replace_toolbar_focused() const override { return false; }
+  bool is_menu_focused() const override { return false; }
+  void set_clipboard_text(std::u32string_view) override {}
+  std::u32string clipboard_text() override { return {}; }
+
+ private:
+  tui::Buffer& buffer_;
+};
+
+// The main text area with the C lexer and all line processors, and the find toolbar's field
+// and box, wired as the main screen wires them.
+class Editor {
+ public:
+  Editor(std::size_t megabytes, bool toolbar_open)
+      : buffer_(std::make_shared<tui::Buffer>(large_text(megabytes))), screen_(*buffer_), access_(screen_) {
+    plok::globals.find_toolbar_text_field = std::make_shared<tui::TextArea>(tui::TextAreaOptions{.multiline = false});
+    plok::globals.find_toolbar_text_field->buffer().on_text_changed(
+        [](tui::Buffer&) { plok::handle_on_find_toolbar_input_changed(); });
+    plok::globals.find_toolbar_match_case_checkbox = std::make_shared<tui::Checkbox>(U"Match Case");
+    buffer_->on_text_changed([](tui::Buffer&) { plok::update_find_toolbar_if_visible(); });
+    plok::globals.show_find_window = toolbar_open;
+    set_find_text(SEARCH_TEXT);
+    tui::BufferControlOptions options;
+    options.processors = plok::main_text_area_processors();
+    options.lexer = std::make_shared<const plok::HighlightLexer>(syntax::Registry::instance().by_id("c"));
+    control_ = std::make_unique<tui::BufferControl>(buffer_, std::move(options));
+    buffer_->set_cursor_position(0);
+    draw_frame();
+  }
+  ~Editor() {
+    plok::globals.show_find_window = false;
+    plok::globals.find_toolbar_text_field.reset();
+    plok::globals.find_toolbar_match_case_checkbox.reset();
+  }
+
+  void set_find_text(const std::string& text) {
+    plok::globals.find_toolbar_text_field->buffer().set_text(tui::Text(text));
+  }
+  tui::Buffer& buffer() { return *buffer_; }
+
+  // What a redraw asks for: the status row's find part and the visible lines.
+  void draw_frame() {
+    if (plok::globals.show_find_window) benchmark::DoNotOptimize(plok::get_find_information());
+    const tui::UIContent content = control_->create_content(SCREEN_COLS, SCREEN_ROWS);
+    std::size_t characters = 0;
+    for (std::size_t row = 0; row < SCREEN_ROWS && row < content.line_count; ++row) {
+      for (const auto& fragment : content.get_line(row)) characters += fragment.text.size();
+    }
+    benchmark::DoNotOptimize(characters);
+  }
+
+ private:
+  std::shared_ptr<tui::Buffer> buffer_;
+  BenchScreen screen_;
+  plok::ScopedScreenAccess access_;
+  std::unique_ptr<tui::BufferControl> control_;
+};
+
+// A character typed at the top of the file, then the frame. Arguments: megabytes, toolbar open.
+void BM_KeystrokeToFrame(benchmark::State& state) {
+  Editor editor(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    editor.buffer().insert_text(U"x");
+    editor.draw_frame();
+  }
+  state.counters["matches"] = static_cast<double>(plok::get_find_matches());
+}
+BENCHMARK(BM_KeystrokeToFrame)
+    ->ArgNames({"MB", "toolbar"})
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The last letter of the search text typed and taken back in the find field: every keystroke is
+// a new search of the whole text.
+void BM_TypingInFindField(benchmark::State& state) {
+  Editor editor(static_cast<std::size_t>(state.range(0)), true);
+  const std::string full = SEARCH_TEXT;
+  bool shorter = true;
+  for (auto _ : state) {
+    editor.set_find_text(shorter ? full.substr(0, full.size() - 1) : full);
+    editor.draw_frame();
+    shorter = !shorter;
+  }
+}
+BENCHMARK(BM_TypingInFindField)->ArgNames({"MB"})->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Counting every match of the search text, ignoring case, here and in vim (`:%s/.../gn`, timed by
+// vim itself after it has loaded the file). Counters: plok_ms, vim_ms and vim_ms / plok_ms.
+void BM_CountMatchesAgainstVim(benchmark::State& state) {
+  const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("plok-find-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "large.c";
+  const std::filesystem::path result = dir / "vim.txt";
+  std::ofstream(file, std::ios::binary) << source(megabytes);
+  const tui::Text& text = large_text(megabytes);
+  double plok_ms = 0;
+  double vim_ms = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const plok::FindMatches matches(text, {tui::to_u32(SEARCH_TEXT), false});
+    plok_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(matches.count());
+    const auto vim = plok::run_process({"vim", "-u", "NONE", "-i", "NONE", "-N", "-n", "-es", "-c", "let t = reltime()",
+                                        "-c", std::string("silent %s/\\V\\c") + SEARCH_TEXT + "//gn", "-c",
+                                        "call writefile([reltimefloat(reltime(t))], '" + result.string() + "')",
+                                        "-c", "qa!", file.string()});
+    std::ifstream in(result);
+    double seconds = 0;
+    if (!vim || !(in >> seconds)) {
+      state.SkipWithError("vim is not available");
+      break;
+    }
+    vim_ms += seconds * 1000;
+  }
+  std::filesystem::remove_all(dir);
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0 && plok_ms > 0) {
+    state.counters["plok_ms"] = plok_ms / n;
+    state.counters["vim_ms"] = vim_ms / n;
+    state.counters["vim_over_plok"] = vim_ms / plok_ms;
+  }
+}
+BENCHMARK(BM_CountMatchesAgainstVim)->ArgNames({"MB"})->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Completion of the words of the file itself. Ctrl+Space switches the completion mode on; while
+// it is on, each typed word character refreshes the list, and the first typed character that
+// cannot be part of a word switches it off again.
+#include <vector>
+
+#include "tui/widgets/completer.h"
+
+namespace plok {
+
+class FuzzyWordCompleter : public tui::Completer {
+ public:
+  // The completion mode, one for the whole process; only the UI thread touches it.
+  static inline bool completion_active = false;
+
+  std::vector<tui::Completion> get_completions(const tui::Document& document,
+                                               const tui::CompleteEvent& event) override;
+};
+
+}  // namespace plok

@@ -1,0 +1,18 @@
+#pragma once
+// While the find toolbar is shown, paints every match of the find text in the line, and the
+// match holding the cursor in a colour of its own.
+#include <string_view>
+
+#include "tui/widgets/processor.h"
+
+namespace plok {
+
+class HighlightFindProcessor final : public tui::Processor {
+ public:
+  static constexpr std::string_view _classname = "search";
+  static constexpr std::string_view _classname_current = "search.current";
+
+  tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+};
+
+}  // namespace plok
