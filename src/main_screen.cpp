@@ -8,6 +8,8 @@
 #include "globals.h"
 #include "handlers/unsaved_work.h"
 #include "key_bindings/key_bindings.h"
+#include "margins/git_blame_margin.h"
+#include "margins/git_minimap_margin.h"
 #include "menus/main_menu.h"
 #include "processors/processor_chain.h"
 #include "styles/merged_styles.h"
@@ -21,6 +23,7 @@
 #include "tui/layout/formatted_text_control.h"
 #include "tui/layout/split.h"
 #include "tui/widgets/menu_container.h"
+#include "util/git_markers.h"
 #include "util/lexer_selection.h"
 
 namespace plok {
@@ -67,6 +70,9 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   options.completer = std::make_shared<FuzzyWordCompleter>();
   options.complete_while_typing = true;
   options.read_only = globals.read_only;
+  options.get_line_prefix = get_line_prefix;
+  options.left_margins = {std::make_shared<GitBlameMargin>(current_terminal_columns)};
+  options.right_margins = {std::make_shared<GitMinimapMargin>()};
   auto text_area = std::make_shared<tui::TextArea>(std::move(options));
   // Shares the saved text's tree, so comparing the two stays cheap until the first edit.
   text_area->buffer().set_text(globals.saved_text, 0);

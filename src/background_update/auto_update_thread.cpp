@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "background_update/tasks/check_for_git_revert_result.h"
 #include "background_update/tasks/invalidate_app.h"
 #include "background_update/tasks/update_lexer.h"
 #include "globals.h"
@@ -29,7 +30,10 @@ void AutoUpdateThread::start() {
 
 void AutoUpdateThread::run_tasks() {
   run_guarded([this] { check_for_external_changes_.run(); });
+  run_guarded(check_for_git_revert_result::run);
   run_guarded(update_lexer::run);
+  run_guarded([this] { update_git_info_.run(); });
+  run_guarded([this] { update_git_blame_.run(); });
   run_guarded(invalidate_app::run);
 }
 

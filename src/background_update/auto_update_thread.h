@@ -1,9 +1,11 @@
 #pragma once
 // The refresh thread: once a second it brings what depends on the world outside the keyboard up
-// to date (the file on disk, the highlighting language) and asks for a redraw.
+// to date (the file on disk, the highlighting language, git) and asks for a redraw.
 #include <chrono>
 
 #include "background_update/tasks/check_for_external_changes.h"
+#include "background_update/tasks/update_git_blame.h"
+#include "background_update/tasks/update_git_info.h"
 
 namespace plok {
 
@@ -25,6 +27,8 @@ class AutoUpdateThread {
 
  private:
   CheckForExternalChanges check_for_external_changes_;
+  UpdateGitInfo update_git_info_;
+  UpdateGitBlame update_git_blame_;
 };
 
 }  // namespace plok

@@ -6,6 +6,7 @@
 #include "completers/fuzzy_word_completer.h"
 #include "dialogs/unsaved_changes_dialog.h"
 #include "globals.h"
+#include "handlers/git_actions.h"
 #include "handlers/keys_movement.h"
 #include "handlers/keys_save.h"
 #include "tui/app/application.h"
@@ -39,6 +40,10 @@ void handle_exit() {
   if (globals.show_find_window) {
     globals.show_find_window = false;
     globals.show_replace_window = false;
+    return;
+  }
+  if (globals.git_blame_active) {
+    handle_toggle_git_blame();
     return;
   }
   if (text_is_unsaved()) {

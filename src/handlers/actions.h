@@ -4,7 +4,8 @@
 namespace plok {
 
 // Esc: takes away one layer per press (the completion mode with its popup, then the find and
-// replace toolbars); with none left it exits, asking first when the text has unsaved changes.
+// replace toolbars, then the blame column); with none left it exits, asking first when the text
+// has unsaved changes.
 void handle_exit();
 
 // Ends the program: sets `exit_request`, gives the refresh thread time to see it, and ends the

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "handlers/actions.h"
 #include "handlers/keys.h"
+#include "handlers/git_actions.h"
 #include "handlers/keys_save.h"
 #include "key_bindings/key_checks.h"
 #include "tui/app/application.h"
@@ -109,7 +110,9 @@ void append_custom_bindings(tui::KeyBindings& b) {
   b.add({Key(U'k', Ctrl)}, run(handle_comment), kSnapshot);
   b.add({Key(U'w', Ctrl)}, run(handle_select_word_under_cursor), kNoSnapshot);
   b.add({Key(U't', Ctrl)}, run(handle_toggle_case), kSnapshot);
+  b.add({Key(U'g', Ctrl)}, run(handle_git_revert), kNoSnapshot);
   b.add({Key(KeyCode::BracketedPaste)}, [](KeyPressEvent& e) { handle_paste(tui::to_u32(e.data())); }, kSnapshot);
+  b.add({Key(U'b', Ctrl)}, run(handle_toggle_git_blame), kNoSnapshot);
 }
 
 tui::KeyBindingsPtr init_fallback_key_bindings() {

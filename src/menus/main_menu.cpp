@@ -6,6 +6,7 @@
 
 #include "globals.h"
 #include "handlers/actions.h"
+#include "handlers/git_actions.h"
 #include "handlers/keys.h"
 #include "handlers/keys_save.h"
 #include "tui/layout/float_container.h"
@@ -32,7 +33,7 @@ MenuItemPtr file_menu() {
   return menu(U"File", {
                           item(U"Save             (Ctrl+S)", handle_save),
                           separator(),
-                          item(U"Restore from git (Ctrl+G)"),
+                          item(U"Restore from git (Ctrl+G)", handle_git_revert),
                           separator(),
                           item(U"Exit             (Esc)", handle_exit),
                       });
@@ -82,7 +83,7 @@ tui::FloatPtr completion_popup() {
 }  // namespace
 
 std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body, tui::KeyBindingsPtr key_bindings) {
-  auto blame_item = item(U"[ ] git blame (Ctrl+B)");
+  auto blame_item = item(U"[ ] git blame (Ctrl+B)", handle_toggle_git_blame);
   globals.git_blame_menu_item = blame_item;
   std::vector<MenuItemPtr> menus{file_menu(), edit_menu(), menu(U"View", {blame_item}), help_menu()};
   std::vector<tui::FloatPtr> floats{completion_popup()};

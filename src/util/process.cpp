@@ -183,13 +183,17 @@ void exchange_data(UniqueFd input_fd, const std::string& input, UniqueFd output_
 std::optional<ProcessResult> run_process(const std::vector<std::string>& argv, const ProcessOptions& options) {
   if (argv.empty()) return std::nullopt;
   auto input = make_pipe();
-  auto output = options.capture_output ? make_pipe() : Pipe{};
+  const bool to_fd = options.output_fd >= 0;
+  const bool capture_output = options.capture_output && !to_fd;
+  auto output = capture_output ? make_pipe() : Pipe{};
   auto error = options.capture_error ? make_pipe() : Pipe{};
   if (!input || !output || !error) return std::nullopt;
 
   SpawnFileActions actions;
   actions.dup_to(input->read_end.get(), STDIN_FILENO);
-  if (options.capture_output) {
+  if (to_fd) {
+    actions.dup_to(options.output_fd, STDOUT_FILENO);
+  } else if (capture_output) {
     actions.dup_to(output->write_end.get(), STDOUT_FILENO);
   } else {
     actions.open_null(STDOUT_FILENO, O_WRONLY);

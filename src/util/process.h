@@ -11,6 +11,7 @@ struct ProcessOptions {
   bool capture_output = true;      // standard output captured, else discarded
   bool capture_error = false;      // standard error captured, else discarded
   std::string working_directory;   // empty: the editor's own
+  int output_fd = -1;              // set: standard output goes straight to this descriptor
 };
 
 struct ProcessResult {

@@ -44,7 +44,8 @@ class StatusAndCompletion : public ::testing::Test {
   bool wait_for(const std::function<bool(const VirtualScreen&)>& condition) { return session_->wait_for(condition); }
   // The row of line `line` (from 1) shows `text` after the line number, then a blank.
   bool line_reads(int line, const std::string& text) {
-    const std::string shown = std::to_string(line) + " " + text + " ";
+    // The number, its blank, and the two columns of the git change marker (none here).
+    const std::string shown = std::to_string(line) + "   " + text + " ";
     return wait_for([&](const VirtualScreen& s) {
       for (int row = 1; row + 1 < s.size().rows; ++row) {
         const std::string t = s.text_at(row);

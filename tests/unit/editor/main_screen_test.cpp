@@ -57,11 +57,13 @@ TEST_F(MainScreenTest, StatusRowsFrameTheNumberedText) {
       ASSERT_EQ(grid.at(x, y).style.bg, colour("#444")) << "row " << y << " column " << x;
     }
   }
-  EXPECT_NE(row_text(grid, 2).find("1 int main() {"), std::string::npos) << row_text(grid, 2);
-  EXPECT_NE(row_text(grid, 3).find("2 ─►►►return 0;"), std::string::npos) << row_text(grid, 3);
-  EXPECT_NE(row_text(grid, 4).find("3 }"), std::string::npos) << row_text(grid, 4);
+  // Between the number and the text, two columns for the git change marker.
+  EXPECT_NE(row_text(grid, 2).find("1   int main() {"), std::string::npos) << row_text(grid, 2);
+  EXPECT_NE(row_text(grid, 3).find("2   ─►►►return 0;"), std::string::npos) << row_text(grid, 3);
+  EXPECT_NE(row_text(grid, 4).find("3   }"), std::string::npos) << row_text(grid, 4);
   EXPECT_EQ(grid.at(0, 3).style.bg, colour("#444"));  // line-number column
-  EXPECT_EQ(grid.at(WIDTH - 1, 2).style.bg, colour("#888"));  // scrollbar thumb: all is shown
+  EXPECT_EQ(grid.at(WIDTH - 2, 2).style.bg, colour("#888"));  // scrollbar thumb: all is shown
+  EXPECT_EQ(grid.at(WIDTH - 1, 2).style.bg, colour("#444"));  // git minimap: nothing changed
   EXPECT_EQ(grid.at(WIDTH / 2, 5).style.bg, colour("#333"));  // text background
 }
 

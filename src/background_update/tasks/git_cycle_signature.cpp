@@ -1,0 +1,90 @@
+#include "background_update/tasks/git_cycle_signature.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "util/git_helper.h"
+
+namespace plok {
+namespace {
+
+// "" for anything but a readable regular file (".git" is a directory in most repositories).
+std::string read_small_file(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "";
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string resolve_from(const std::string& base, std::string_view path) {
+  if (path.starts_with('/')) return std::string(path);
+  return base + "/" + std::string(path);
+}
+
+// The directory with HEAD and the index: ".git" itself, or where a ".git" file points (linked
+// work trees, submodules).
+std::string admin_dir(const std::string& git_dir) {
+  const std::string dot_git = git_dir == "/" ? "/.git" : git_dir + "/.git";
+  const std::string pointer = read_small_file(dot_git);
+  constexpr std::string_view kPrefix = "gitdir: ";
+  const std::string_view content = trim(pointer);
+  if (content.starts_with(kPrefix)) return resolve_from(git_dir, content.substr(kPrefix.size()));
+  return dot_git;
+}
+
+// Where the refs live: shared by all work trees of a repository.
+std::string common_dir(const std::string& admin) {
+  const std::string common = std::string(trim(read_small_file(admin + "/commondir")));
+  return common.empty() ? admin : resolve_from(admin, common);
+}
+
+bool recent(const FileSignature& signature, std::chrono::nanoseconds settle_time) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return signature.exists && (now - signature.modified < settle_time || now - signature.changed < settle_time);
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_file_path(const std::string& path) {
+  try {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path)).string();
+  } catch (const std::filesystem::filesystem_error&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<GitCycleSignature> git_cycle_signature(const std::string& git_dir, const std::string& relative_path,
+                                                     const std::string& resolved_file_path,
+                                                     std::chrono::nanoseconds settle_time) {
+  GitCycleSignature signature;
+  signature.git_dir = git_dir;
+  signature.relative_path = relative_path;
+  signature.git_on_search_path = is_git_on_search_path();
+  const std::string admin = admin_dir(git_dir);
+  const std::string common = common_dir(admin);
+  const auto file = file_signature(resolved_file_path);
+  const auto index = file_signature(admin + "/index");
+  const auto head = file_signature(admin + "/HEAD");
+  if (!file || !index || !head) return std::nullopt;
+  constexpr std::string_view kRefPrefix = "ref: ";
+  const std::string head_content(trim(read_small_file(admin + "/HEAD")));
+  if (head_content.starts_with(kRefPrefix)) signature.head_target = head_content.substr(kRefPrefix.size());
+  std::optional<FileSignature> ref = FileSignature{};
+  if (!signature.head_target.empty()) ref = file_signature(common + "/" + signature.head_target);
+  const auto packed_refs = file_signature(common + "/packed-refs");
+  if (!ref || !packed_refs) return std::nullopt;
+  signature.file = *file;
+  signature.index = *index;
+  signature.head = *head;
+  signature.ref = *ref;
+  signature.packed_refs = *packed_refs;
+  for (const auto* part :
+       {&signature.file, &signature.index, &signature.head, &signature.ref, &signature.packed_refs}) {
+    if (recent(*part, settle_time)) return std::nullopt;
+  }
+  return signature;
+}
+
+}  // namespace plok

@@ -1,0 +1,304 @@
+// The git refresh tasks against real throw-away repositories: what the status and blame cycles
+// publish, that an idle cycle asks git nothing, and that no automatic call runs a program the
+// repository's configuration names.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../util/temp_dir.h"
+#include "background_update/tasks/check_for_git_revert_result.h"
+#include "background_update/tasks/update_git_blame.h"
+#include "background_update/tasks/update_git_info.h"
+#include "globals.h"
+#include "tui/widgets/text_area.h"
+#include "util/git_helper.h"
+#include "util/git_markers.h"
+#include "util/process.h"
+
+namespace plok {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::nanoseconds;
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class GitTasks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    repo = dir / "repo";
+    fs::create_directories(repo);
+    git({"init", "-q", "-b", "main"});
+    git({"config", "user.name", "Ann Author"});
+    git({"config", "user.email", "ann@example.org"});
+    file = write("notes.txt", "one\ntwo\nthree\n");
+    git({"add", "notes.txt"});
+    git({"commit", "-q", "-m", "First commit"});
+    open(file);
+  }
+  void TearDown() override {
+    const std::lock_guard lock(state_lock);
+    globals.text_field.reset();
+    globals.file_path.clear();
+    globals.git_dir.clear();
+    globals.relative_file_path_from_git_dir.clear();
+    globals.git_branch.clear();
+    globals.git_dirty_indicator = false;
+    globals.git_untracked = true;
+    globals.git_status_by_line.clear();
+    globals.git_blame_active = false;
+    globals.git_blame_by_line.clear();
+    globals.git_revert_failed = false;
+  }
+
+  ProcessResult git(std::vector<std::string> args) const {
+    args.insert(args.begin(), "git");
+    ProcessOptions options;
+    options.working_directory = repo;
+    auto result = run_process(args, options);
+    EXPECT_TRUE(result && result->succeeded()) << args[1];
+    return result.value_or(ProcessResult{});
+  }
+  std::string write(const std::string& name, const std::string& content) const {
+    const std::string path = repo + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  void open(const std::string& path) {
+    globals.file_path = path;
+    tui::TextAreaOptions options;
+    options.text = tui::to_u32(read_all(path));
+    globals.text_field = std::make_shared<tui::TextArea>(std::move(options));
+  }
+  void type_at_end(std::u32string_view text) {
+    auto& buffer = globals.text_field->buffer();
+    buffer.set_cursor_position(buffer.text().size());
+    buffer.insert_text(text);
+  }
+
+  TempDir dir;
+  std::string repo;
+  std::string file;
+  UpdateGitInfo info{nanoseconds(0)};
+  UpdateGitBlame blame{nanoseconds(0)};
+};
+
+TEST_F(GitTasks, StatusCycleFindsTheRepositoryAndMarksEditedLines) {
+  info.run();
+  EXPECT_EQ(globals.git_dir, fs::canonical(repo).string());
+  EXPECT_EQ(globals.relative_file_path_from_git_dir, "notes.txt");
+  EXPECT_EQ(globals.git_branch, "main");
+  EXPECT_FALSE(globals.git_dirty_indicator);
+  EXPECT_FALSE(globals.git_untracked);
+  EXPECT_TRUE(globals.git_status_by_line.empty());
+
+  globals.text_field->buffer().set_cursor_position(0);
+  globals.text_field->buffer().insert_text(U"ONE:");
+  type_at_end(U"four\n");
+  info.run();
+  const GitStatusByLine expected{{0, std::string(GIT_MODIFIED_MARKER)}, {3, std::string(GIT_ADDED_MARKER)}};
+  EXPECT_EQ(globals.git_status_by_line, expected);
+  EXPECT_FALSE(globals.git_dirty_indicator) << "the file on disk is unchanged";
+
+  write("notes.txt", "changed on disk\n");
+  info.run();
+  EXPECT_TRUE(globals.git_dirty_indicator);
+}
+
+TEST_F(GitTasks, IndexCopyWithCrLfMarksEveryLineModified) {
+  write("crlf.txt", "a\r\nb\r\n");
+  git({"add", "crlf.txt"});
+  const GitStatusByLine expected{{0, std::string(GIT_MODIFIED_MARKER)}, {1, std::string(GIT_MODIFIED_MARKER)}};
+  EXPECT_EQ(diff_against_index(fs::canonical(repo).string(), "crlf.txt", tui::Text("a\nb\n")), expected);
+  EXPECT_TRUE(diff_against_index(fs::canonical(repo).string(), "missing.txt", tui::Text("a\n")).empty())
+      << "no index copy: no markers";
+}
+
+TEST_F(GitTasks, DetachedHeadAndALeftRepository) {
+  git({"checkout", "-q", "--detach"});
+  info.run();
+  EXPECT_EQ(globals.git_branch, "detached*");
+
+  type_at_end(U"four\n");
+  info.run();
+  ASSERT_FALSE(globals.git_status_by_line.empty());
+  fs::remove_all(repo + "/.git");
+  info.run();
+  EXPECT_TRUE(globals.git_status_by_line.empty());
+  EXPECT_EQ(globals.git_dir, "");
+  EXPECT_EQ(globals.git_branch, "detached*") << "the last branch read stays";
+}
+
+TEST_F(GitTasks, FilesOutsideGitCountAsUntracked) {
+  const std::string ignored = write("build.log", "x\n");
+  write(".gitignore", "*.log\n");
+  const std::string fresh = write("fresh.txt", "new\n");
+  const std::string message = write(".git/COMMIT_EDITMSG", "msg\n");
+  struct Case {
+    std::string path;
+    bool untracked;
+  };
+  for (const Case& c : {Case{file, false}, Case{ignored, true}, Case{fresh, true}, Case{message, true},
+                        Case{repo + "/not-yet-created.txt", true}}) {
+    open(c.path);
+    info.run();
+    EXPECT_EQ(globals.git_untracked, c.untracked) << c.path;
+    EXPECT_EQ(file_is_untracked(), c.untracked) << c.path;
+  }
+  open(fresh);
+  info.run();
+  EXPECT_TRUE(globals.git_dirty_indicator) << "an untracked file counts as dirty";
+}
+
+// Every git call goes through a wrapper that logs it.
+class GitTasksCounted : public GitTasks {
+ protected:
+  void SetUp() override {
+    GitTasks::SetUp();
+    const std::string bin = dir / "bin";
+    fs::create_directories(bin);
+    log = dir / "git.log";
+    const std::string wrapper = bin + "/git";
+    std::ofstream(wrapper) << "#!/bin/sh\necho \"$*\" >> '" << log << "'\nexec /usr/bin/git \"$@\"\n";
+    fs::permissions(wrapper, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    old_path = path ? path : "";
+    ::setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", old_path.c_str(), 1);
+    GitTasks::TearDown();
+  }
+  std::size_t calls() const {
+    const std::string text = read_all(log);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
+  void cycle() {
+    info.run();
+    blame.run();
+  }
+
+  std::string log;
+  std::string old_path;
+};
+
+TEST_F(GitTasksCounted, AnIdleCycleAsksGitNothing) {
+  globals.git_blame_active = true;
+  cycle();
+  ASSERT_GT(calls(), 0u);
+  ASSERT_EQ(globals.git_blame_by_line.size(), 3u);
+  std::size_t before = calls();
+  cycle();
+  EXPECT_EQ(calls(), before) << read_all(log);
+
+  type_at_end(U"four\n");
+  cycle();
+  EXPECT_GT(calls(), before) << "a new text is compared again";
+  EXPECT_EQ(globals.git_status_by_line.size(), 1u);
+
+  before = calls();
+  write("notes.txt", "one\ntwo\nthree\nfour\n");
+  git({"add", "notes.txt"});
+  cycle();
+  EXPECT_GT(calls(), before) << "the file and the index changed";
+  EXPECT_TRUE(globals.git_status_by_line.empty());
+  EXPECT_EQ(globals.git_blame_by_line.size(), 4u);
+  EXPECT_EQ(globals.git_blame_by_line[3], GIT_UNCOMMITTED_TEXT);
+
+  before = calls();
+  git({"commit", "-q", "-m", "Second"});
+  cycle();
+  EXPECT_GT(calls(), before) << "HEAD's branch moved";
+  EXPECT_TRUE(globals.git_blame_by_line[3].find("Ann Author: Second") != std::string::npos)
+      << globals.git_blame_by_line[3];
+}
+
+TEST_F(GitTasks, BlameCycleFillsEmptiesAndKeepsTheList) {
+  blame.run();
+  EXPECT_TRUE(globals.git_blame_by_line.empty()) << "blame is off";
+  info.run();
+  globals.git_blame_active = true;
+  blame.run();
+  ASSERT_EQ(globals.git_blame_by_line.size(), 3u);
+  EXPECT_TRUE(globals.git_blame_by_line[0].ends_with(" Ann Author: First commit")) << globals.git_blame_by_line[0];
+  EXPECT_EQ(globals.git_blame_by_line[0].substr(7, 1), " ");
+
+  globals.git_blame_active = false;
+  blame.run();
+  EXPECT_TRUE(globals.git_blame_by_line.empty());
+
+  globals.git_blame_active = true;
+  blame.run();
+  ASSERT_EQ(globals.git_blame_by_line.size(), 3u) << "switched on again";
+  const std::string fresh = write("fresh.txt", "new\n");
+  open(fresh);
+  info.run();
+  blame.run();
+  EXPECT_EQ(globals.git_blame_by_line.size(), 3u) << "an untracked file leaves the list as it was";
+}
+
+TEST_F(GitTasks, AutomaticCallsNeverRunTheConfiguredFsmonitor) {
+  const std::string marker = dir / "fsmonitor-ran";
+  const std::string hook = dir / "fsmonitor.sh";
+  std::ofstream(hook) << "#!/bin/sh\ntouch '" << marker << "'\n";
+  fs::permissions(hook, fs::perms::owner_all);
+  git({"config", "core.fsmonitor", hook});
+  globals.git_blame_active = true;
+  type_at_end(U"four\n");
+  info.run();
+  blame.run();
+  EXPECT_FALSE(globals.git_status_by_line.empty());
+  EXPECT_FALSE(globals.git_blame_by_line.empty());
+  EXPECT_FALSE(fs::exists(marker)) << "an automatic call ran the hook";
+
+  git({"status", "--porcelain"});  // a plain git call does run it: the check above can fail
+  EXPECT_TRUE(fs::exists(marker));
+}
+
+// The refresh thread publishes while the UI thread types and draws under the state lock.
+TEST_F(GitTasks, CyclesOnTheirOwnThreadRaceNothing) {
+  globals.git_blame_active = true;
+  std::atomic<bool> done{false};
+  std::thread refresh([&] {
+    for (int i = 0; i < 5; ++i) {
+      info.run();
+      blame.run();
+    }
+    done = true;
+  });
+  std::size_t drawn = 0;
+  while (!done) {
+    const std::lock_guard lock(state_lock);
+    type_at_end(U"x");
+    drawn += get_line_prefix(0, 0).size() + globals.git_blame_by_line.size() + globals.git_branch.size();
+    drawn += globals.git_status_by_line.size();
+  }
+  refresh.join();
+  EXPECT_GT(drawn, 0u);
+  EXPECT_FALSE(globals.git_status_by_line.empty()) << "the typed text differs from the index copy";
+}
+
+TEST_F(GitTasks, RevertFailureWaitsForARunningApplication) {
+  globals.git_revert_failed = true;
+  check_for_git_revert_result::run();
+  EXPECT_TRUE(globals.git_revert_failed) << "no application to show the report: kept for the next cycle";
+}
+
+}  // namespace
+}  // namespace plok
