@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -84,25 +85,65 @@ std::string relative_path_in_repository(const std::string& resolved_path, const 
   return resolved_path.substr(at + prefix.size());
 }
 
-std::vector<std::string> git_argv(std::vector<std::string> args, GitCall kind) {
+std::vector<std::string> git_argv(std::vector<std::string> args, GitCall kind, const std::vector<std::string>& filters) {
   std::vector<std::string> argv{"git"};
-  if (kind == GitCall::Automatic) {
+  const auto set = [&argv](std::string setting) {
     argv.push_back("-c");
-    argv.push_back("core.fsmonitor=false");
+    argv.push_back(std::move(setting));
+  };
+  if (kind == GitCall::Automatic) {
+    set("core.fsmonitor=false");
+    // An empty command is no filter at all; "required" would otherwise make that an error.
+    for (const std::string& name : filters) {
+      for (const char* key : {"clean", "smudge", "process"}) set("filter." + name + "." + key + "=");
+      set("filter." + name + ".required=false");
+    }
   }
   for (auto& arg : args) argv.push_back(std::move(arg));
   return argv;
 }
 
-GitResult run_git(const std::string& git_dir, std::vector<std::string> args, GitCall kind, int output_fd) {
+std::vector<std::string> filter_names(std::string_view config_output) {
+  std::vector<std::string> names;
+  constexpr std::string_view kPrefix = "filter.";
+  while (!config_output.empty()) {
+    const std::size_t end = config_output.find('\n');
+    const std::string_view line = config_output.substr(0, end);
+    config_output = end == std::string_view::npos ? std::string_view() : config_output.substr(end + 1);
+    const std::string_view key = line.substr(0, line.find(' '));
+    const std::size_t last_dot = key.rfind('.');
+    if (!key.starts_with(kPrefix) || last_dot == std::string_view::npos || last_dot <= kPrefix.size()) continue;
+    std::string name(key.substr(kPrefix.size(), last_dot - kPrefix.size()));
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+namespace {
+
+GitResult run_git_argv(const std::string& git_dir, const std::vector<std::string>& argv, int output_fd) {
   ProcessOptions options;
   options.working_directory = git_dir;
   options.output_fd = output_fd;
-  const auto result = run_process(git_argv(std::move(args), kind), options);
+  const auto result = run_process(argv, options);
   if (!result) return {};
   GitResult git{result->exit_status, result->output};
   if (!base::utf8::is_valid(git.output)) git.output.clear();
   return git;
+}
+
+// Reading the configuration runs nothing, so this one call needs no filter guard.
+std::vector<std::string> configured_filters(const std::string& git_dir) {
+  const GitResult config =
+      run_git_argv(git_dir, git_argv({"config", "--get-regexp", "^filter\\."}, GitCall::Automatic), -1);
+  return filter_names(config.output);
+}
+
+}  // namespace
+
+GitResult run_git(const std::string& git_dir, std::vector<std::string> args, GitCall kind, int output_fd) {
+  const auto filters = kind == GitCall::Automatic ? configured_filters(git_dir) : std::vector<std::string>{};
+  return run_git_argv(git_dir, git_argv(std::move(args), kind, filters), output_fd);
 }
 
 std::string_view trim(std::string_view text) {

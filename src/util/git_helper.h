@@ -18,12 +18,17 @@ std::string find_git_dir(const std::string& resolved_path);
 std::string relative_path_in_repository(const std::string& resolved_path, const std::string& git_dir);
 
 // Only a restore the user confirmed may run what the repository's configuration names; every
-// automatic call switches the file-system monitor hook off, so opening a file of a downloaded
-// repository runs no program of its choosing.
+// automatic call switches the file-system monitor hook and the content filters off, so opening
+// a file of a downloaded repository runs no program of its choosing.
 enum class GitCall { Automatic, UserConfirmed };
 
-// The argument vector for git with `args` after the subcommand guard.
-std::vector<std::string> git_argv(std::vector<std::string> args, GitCall kind = GitCall::Automatic);
+// The argument vector for git with `args` after the guards; `filters` are the filter drivers the
+// repository configures, each switched off in an automatic call.
+std::vector<std::string> git_argv(std::vector<std::string> args, GitCall kind = GitCall::Automatic,
+                                  const std::vector<std::string>& filters = {});
+
+// The filter driver names in `git config --get-regexp` output of the "filter." keys.
+std::vector<std::string> filter_names(std::string_view config_output);
 
 struct GitResult {
   int exit_status = -1;  // non-zero also when git could not start

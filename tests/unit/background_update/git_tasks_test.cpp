@@ -271,6 +271,28 @@ TEST_F(GitTasks, AutomaticCallsNeverRunTheConfiguredFsmonitor) {
   EXPECT_TRUE(fs::exists(marker));
 }
 
+TEST_F(GitTasks, AutomaticCallsNeverRunAConfiguredContentFilter) {
+  const std::string marker = dir / "filter-ran";
+  const std::string filter = dir / "filter.sh";
+  std::ofstream(filter) << "#!/bin/sh\ntouch '" << marker << "'\ncat\n";
+  fs::permissions(filter, fs::perms::owner_all);
+  write(".gitattributes", "*.txt filter=evil\n");
+  git({"config", "filter.evil.clean", filter});
+  git({"config", "filter.evil.required", "true"});
+  write("notes.txt", "one\ntwo\nchanged on disk\n");  // status must look at the content
+  globals.git_blame_active = true;
+  type_at_end(U"four\n");
+  info.run();
+  blame.run();
+  EXPECT_TRUE(globals.git_dirty_indicator);
+  EXPECT_FALSE(globals.git_status_by_line.empty());
+  EXPECT_FALSE(globals.git_blame_by_line.empty());
+  EXPECT_FALSE(fs::exists(marker)) << "an automatic call ran the repository's filter";
+
+  git({"blame", "--", "notes.txt"});  // a plain call runs it: the check above can fail
+  EXPECT_TRUE(fs::exists(marker));
+}
+
 // The refresh thread publishes while the UI thread types and draws under the state lock.
 TEST_F(GitTasks, CyclesOnTheirOwnThreadRaceNothing) {
   globals.git_blame_active = true;

@@ -33,6 +33,20 @@ TEST(GitHelper, RelativePathBelowTheRepository) {
   EXPECT_EQ(relative_path_in_repository("/a.c", "/"), "/a.c") << "a repository at / keeps the whole path";
 }
 
+TEST(GitHelper, AutomaticCallsSwitchConfiguredFiltersOff) {
+  const std::string config =
+      "filter.lfs.clean git-lfs clean -- %f\nfilter.lfs.required true\nfilter.a.b.process run me\n"
+      "filter.lfs.smudge git-lfs smudge\nfilter.x\n";
+  const auto names = filter_names(config);
+  EXPECT_EQ(names, (std::vector<std::string>{"lfs", "a.b"}));
+  const auto argv = git_argv({"status"}, GitCall::Automatic, {"lfs"});
+  const std::vector<std::string> expected{"git", "-c", "core.fsmonitor=false", "-c", "filter.lfs.clean=",
+                                          "-c", "filter.lfs.smudge=", "-c", "filter.lfs.process=",
+                                          "-c", "filter.lfs.required=false", "status"};
+  EXPECT_EQ(argv, expected);
+  EXPECT_EQ(git_argv({"checkout"}, GitCall::UserConfirmed, {"lfs"}), (std::vector<std::string>{"git", "checkout"}));
+}
+
 TEST(GitHelper, AutomaticCallsSwitchTheMonitorHookOff) {
   EXPECT_EQ(git_argv({"status"}), (std::vector<std::string>{"git", "-c", "core.fsmonitor=false", "status"}));
   EXPECT_EQ(git_argv({"checkout", "--", "a b"}, GitCall::UserConfirmed),
