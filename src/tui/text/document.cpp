@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "tui/text/chars.h"
-#include "tui/text/text_search.h"
 
 namespace tui {
 
@@ -109,16 +108,6 @@ std::optional<Index> Document::find_matching_bracket(Index i, std::size_t max_di
     if (before[k] == partner && depth-- == 0) return start + k;
   }
   return std::nullopt;
-}
-
-std::optional<Index> Document::find_forward(std::u32string_view needle, Index from,
-                                            bool ignore_case) const {
-  return search_forward(text_, needle, from, ignore_case);
-}
-
-std::optional<Index> Document::find_backward(std::u32string_view needle, Index before,
-                                             bool ignore_case) const {
-  return search_backward(text_, needle, before, ignore_case);
 }
 
 }  // namespace tui

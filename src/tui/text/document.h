@@ -57,11 +57,6 @@ class Document {
   // The same for the bracket pairs listed in `pairs`, each opening then closing ("()[]{}<>").
   std::optional<Index> find_matching_bracket(Index i, std::size_t max_distance, std::u32string_view pairs) const;
 
-  // Literal search. find_forward returns the first match starting at or after `from`;
-  // find_backward the last match that ends at or before `before`.
-  std::optional<Index> find_forward(std::u32string_view needle, Index from, bool ignore_case) const;
-  std::optional<Index> find_backward(std::u32string_view needle, Index before, bool ignore_case) const;
-
  private:
   Text text_;
   Index cursor_ = 0;

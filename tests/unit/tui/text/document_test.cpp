@@ -120,50 +120,5 @@ TEST(Document, MatchingBracket) {
   }
 }
 
-TEST(Document, FindBothWays) {
-  struct Case {
-    std::u32string text;
-    std::u32string needle;
-    Index position;
-    bool ignore_case;
-    std::optional<Index> forward;   // first match at or after position
-    std::optional<Index> backward;  // last match ending at or before position
-  };
-  const std::vector<Case> cases = {
-      {U"abcabc", U"abc", 0, false, 0, std::nullopt},
-      {U"abcabc", U"abc", 1, false, 3, std::nullopt},
-      {U"abcabc", U"abc", 6, false, std::nullopt, 3},
-      {U"abcabc", U"abc", 5, false, std::nullopt, 0},
-      {U"aaaa", U"aa", 1, false, 1, std::nullopt},
-      {U"aaaa", U"aa", 4, false, std::nullopt, 2},
-      {U"Foo fOO", U"foo", 1, true, 4, std::nullopt},
-      {U"Foo fOO", U"foo", 1, false, std::nullopt, std::nullopt},
-      {U"\u03a3\u0391\u03a3 x", U"\u03c3\u03b1\u03c2", 0, true, 0, std::nullopt},  // final sigma
-      {U"\u00c9t\u00e9 \u4e2d", U"\u00e9T\u00c9", 0, true, 0, std::nullopt},
-      {U"abc", U"", 0, false, std::nullopt, std::nullopt},  // empty needle never matches
-      {U"ab", U"abc", 0, false, std::nullopt, std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const Document d(Text::from_u32(c.text), 0);
-    EXPECT_EQ(d.find_forward(c.needle, c.position, c.ignore_case), c.forward)
-        << to_utf8(c.text) << " / " << to_utf8(c.needle) << " @" << c.position;
-    EXPECT_EQ(d.find_backward(c.needle, c.position, c.ignore_case), c.backward)
-        << to_utf8(c.text) << " / " << to_utf8(c.needle) << " @" << c.position;
-  }
-}
-
-TEST(Document, FindAcrossSearchBlocks) {
-  // Matches straddling the 64 Ki-character blocks the search reads at a time.
-  const std::size_t block = 64 * 1024;
-  std::u32string s(3 * block, U'.');
-  s.replace(block - 2, 4, U"NEED");
-  s.replace(2 * block - 1, 4, U"NEED");
-  const Document d(Text::from_u32(s), 0);
-  EXPECT_EQ(d.find_forward(U"NEED", 0, false), block - 2);
-  EXPECT_EQ(d.find_forward(U"need", block, true), 2 * block - 1);
-  EXPECT_EQ(d.find_backward(U"NEED", s.size(), false), 2 * block - 1);
-  EXPECT_EQ(d.find_backward(U"NEED", 2 * block + 2, false), block - 2);
-}
-
 }  // namespace
 }  // namespace tui

@@ -8,7 +8,6 @@
 
 #include "small_leaves.h"
 #include "tui/text/text.h"
-#include "tui/text/text_search.h"
 
 namespace tui {
 namespace {
@@ -32,21 +31,6 @@ struct Model {
     return end == std::u32string::npos ? s.size() : end;
   }
 };
-
-std::optional<Index> naive_find_forward(const std::u32string& s, const std::u32string& needle,
-                                        std::size_t from) {
-  if (needle.empty() || from >= s.size()) return std::nullopt;
-  const std::size_t at = s.find(needle, from);
-  return at == std::u32string::npos ? std::nullopt : std::optional<Index>(at);
-}
-
-std::optional<Index> naive_find_backward(const std::u32string& s, const std::u32string& needle,
-                                         std::size_t before) {
-  before = std::min(before, s.size());
-  if (needle.empty() || needle.size() > before) return std::nullopt;
-  const std::size_t at = s.rfind(needle, before - needle.size());
-  return at == std::u32string::npos ? std::nullopt : std::optional<Index>(at);
-}
 
 class RandomText {
  public:
@@ -136,11 +120,6 @@ TEST_F(TextRandomized, EditsAndQueriesMatchAPlainString) {
     ASSERT_EQ(text.u32(pos, count), model.s.substr(pos, count));
     ASSERT_EQ(text.utf8(pos, count), to_utf8(model.s.substr(pos, count)));
 
-    // Needles taken from the text itself so that matches exist.
-    const std::u32string needle = model.s.substr(random.below(size), 1 + random.below(3));
-    const std::size_t from = random.below(size);
-    ASSERT_EQ(search_forward(text, needle, from, false), naive_find_forward(model.s, needle, from));
-    ASSERT_EQ(search_backward(text, needle, from, false), naive_find_backward(model.s, needle, from));
   }
   EXPECT_GE(max_height, 6) << "the run never built a deep tree";
   for (const auto& [old_text, old_model] : history) {
