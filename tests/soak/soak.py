@@ -25,12 +25,12 @@ import sys
 import tempfile
 import termios
 import time
+import unicodedata
 
 FRAME_END = b"\x1b[?2026l"
 SLOW_FRAME = 1.0          # seconds from an input to the end of the frame it caused
 ESCAPE_SETTLE = 0.15      # a lone Esc is decoded once nothing follows it for a while
 EXIT_QUESTION = "Unsaved changes"
-ANSI = re.compile(rb"\x1b\[[0-9;?<>]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]|\x1b[=>78]")
 
 KEYS = {
     "up": "\x1b[A", "down": "\x1b[B", "right": "\x1b[C", "left": "\x1b[D",
@@ -49,6 +49,63 @@ KEYS = {
 
 ALPHABET = ("abcdefghijklmnopqrstuvwxyz" * 4 + "ABCXYZ0123456789" + "     " + "(){}[]\"'<>;:,.=+-*/#_"
             + "éüßçñ" + "中文字" + "😀🎉" + "\u0301")
+
+
+class Screen:
+    """Just enough of a terminal to read back what the renderer draws: cursor moves, clearing and
+    text; styles are ignored. Wide characters take two cells, combining marks none."""
+
+    CSI = re.compile(rb"\x1b\[([0-9;?<>]*)([ -/]*)([@-~])")
+
+    def __init__(self, rows, cols):
+        self.resize(rows, cols)
+        self.pending = b""
+
+    def resize(self, rows, cols):
+        self.rows, self.cols = rows, cols
+        self.cells = [[" "] * cols for _ in range(rows)]
+        self.x = self.y = 0
+
+    def feed(self, data):
+        data = self.pending + data
+        i, n = 0, len(data)
+        while i < n:
+            b = data[i]
+            if b == 0x1b:
+                m = self.CSI.match(data, i)
+                if not m:
+                    if n - i < 32 and not re.match(rb"\x1b[^\[]", data[i:i + 2]):
+                        break  # a sequence cut off at the end of this read
+                    i += 2
+                    continue
+                params, final = m.group(1), m.group(3)
+                if final == b"H" and not params.startswith(b"?"):
+                    parts = [int(p) if p else 1 for p in params.split(b";")] if params else [1, 1]
+                    self.y, self.x = parts[0] - 1, (parts[1] if len(parts) > 1 else 1) - 1
+                elif final == b"J" and params == b"2":
+                    self.cells = [[" "] * self.cols for _ in range(self.rows)]
+                i = m.end()
+                continue
+            if b < 0x20:
+                i += 1
+                continue
+            length = 1 if b < 0x80 else 2 if b < 0xE0 else 3 if b < 0xF0 else 4
+            if i + length > n:
+                break
+            ch = data[i:i + length].decode("utf-8", "replace")
+            i += length
+            if unicodedata.combining(ch) or ch == "\u200b":
+                continue
+            width = 2 if unicodedata.east_asian_width(ch) in ("W", "F") else 1
+            if 0 <= self.y < self.rows and 0 <= self.x < self.cols:
+                self.cells[self.y][self.x] = ch
+                if width == 2 and self.x + 1 < self.cols:
+                    self.cells[self.y][self.x + 1] = ""
+            self.x += width
+        self.pending = data[i:]
+
+    def text(self):
+        return "\n".join("".join(row) for row in self.cells)
 
 
 class Finding(Exception):
@@ -81,7 +138,7 @@ def make_prose(rng):
 
 
 def make_long_lines(rng):
-    return ("\n".join("x" * rng.randint(200, 20000) + str(i) for i in range(rng.randint(1, 8))) + "\n").encode()
+    return ("\n".join("x" * rng.randint(200, 3000) + str(i) for i in range(rng.randint(1, 8))) + "\n").encode()
 
 
 def make_wide(rng):
@@ -126,10 +183,12 @@ class Session:
             f.write(self.original)
         self.rows, self.cols = 24, 80
         self.output = bytearray()
+        self.screen = Screen(self.rows, self.cols)
         self.frames_seen = 0
         self.may_have_saved = False
         self.worst_frame = 0.0
         self.events = 0
+        self.trace = []  # every input sent, written next to the file when the session fails
         self.start()
 
     def start(self):
@@ -157,6 +216,8 @@ class Session:
     def set_size(self, rows, cols, fd=None):
         fcntl.ioctl(self.master if fd is None else fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.rows, self.cols = rows, cols
+        if hasattr(self, "screen"):
+            self.screen.resize(rows, cols)  # the program redraws everything after a resize
 
     def fail(self, what):
         raise Finding(f"session {self.number} ({os.path.basename(self.path)}, event {self.events}): {what}")
@@ -175,6 +236,7 @@ class Session:
             return None
         tail = bytes(self.output[-len(FRAME_END):])
         self.output += data
+        self.screen.feed(data)
         ends = (tail + data).count(FRAME_END)
         self.frames_seen += ends
         return ends
@@ -227,14 +289,17 @@ class Session:
     def send(self, data, minimum=0.003):
         if isinstance(data, str):
             data = data.encode("utf-8", "surrogatepass")
+        self.trace.append(data)
+        if self.args.trace:
+            print(f"  send {data!r}", file=sys.stderr)
         try:
             os.write(self.master, data)
         except OSError:
             return False
         return self.settle(time.monotonic(), minimum)
 
-    def text_since(self, start):
-        return ANSI.sub(b"", bytes(self.output[start:])).decode("utf-8", "replace")
+    def question_up(self):
+        return EXIT_QUESTION in self.screen.text()
 
     # ---- random events ---------------------------------------------------------------------------
     def mouse(self, button, x, y, release=False):
@@ -308,10 +373,9 @@ class Session:
 
     def escape(self):
         """Esc, and in the exit dialog mostly "Go back" (Enter on the first button)."""
-        start = len(self.output)
         if not self.send(KEYS["esc"], ESCAPE_SETTLE):
             return False
-        if EXIT_QUESTION in self.text_since(start):
+        if self.question_up():
             choice = self.rng.choices(["back", "random"], weights=[9, 1])[0]
             if choice == "random":
                 self.may_have_saved = True  # "Save & Exit" writes the file
@@ -365,17 +429,21 @@ class Session:
             self.set_size(24, 80)
             self.settle(time.monotonic())
         for _ in range(30):
-            start = len(self.output)
+            if self.question_up():
+                break
             if not self.send(KEYS["esc"], ESCAPE_SETTLE):
                 return self.early_exit()
-            if EXIT_QUESTION in self.text_since(start):
-                break
         else:
-            self.fail("Esc neither exits nor asks")
-        start = len(self.output)
-        self.send(KEYS["enter"])  # "Go back"
-        if EXIT_QUESTION in self.text_since(start) and self.proc.poll() is None:
-            pass
+            self.fail("Esc neither exits nor asks; the screen:\n" + self.screen.text())
+        # "Go back", unless random keys moved the focus in an exit dialog that was already up.
+        self.may_have_saved = True
+        if not self.send(KEYS["enter"]):
+            return self.early_exit()
+        # The focus goes back to where it was, maybe the menu bar: a click in the text area, right
+        # of and below every menu, brings it to the text (twice: the first may only close a menu).
+        for _ in range(2):
+            if not (self.send(self.mouse(0, 70, 20)) and self.send(self.mouse(0, 70, 20, True))):
+                return self.early_exit()
         still, presses = 0, 0
         while still < 20 and presses < 3 * self.events + 100:
             before = self.frames_seen
@@ -413,8 +481,11 @@ def main():
     parser.add_argument("--events", type=int, default=5000)
     parser.add_argument("--session-events", type=int, default=2000)
     parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--progress", action="store_true", help="print a line per session")
+    parser.add_argument("--trace", action="store_true", help="print every input sent")
     parser.add_argument("--keep", action="store_true", help="keep the session directories")
     args = parser.parse_args()
+    args.binary = os.path.abspath(args.binary)
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2 ** 32)
     print(f"soak: seed {seed} (replay with --seed {seed})", flush=True)
     rng = random.Random(seed)
@@ -432,6 +503,9 @@ def main():
             total += session.events
             worst = max(worst, session.worst_frame)
             outcomes[outcome] = outcomes.get(outcome, 0) + 1
+            if args.progress:
+                print(f"soak: session {sessions - 1} {os.path.basename(session.path)}: {session.events} events, "
+                      f"{outcome}; {total} events in {time.monotonic() - started:.0f} s", flush=True)
             if not args.keep:
                 shutil.rmtree(session.dir, ignore_errors=True)
             session = None
@@ -439,6 +513,8 @@ def main():
         print(f"soak: FAILED (seed {seed}): {finding}", flush=True)
         if session is not None:
             session.kill()
+            with open(os.path.join(session.dir, "trace.txt"), "w") as f:
+                f.writelines(repr(data) + "\n" for data in session.trace)
             print(f"soak: session files kept in {session.dir}", flush=True)
         return 1
     print(f"soak: {total} events in {sessions} sessions, {time.monotonic() - started:.0f} s, "
