@@ -16,6 +16,7 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, OpensAndLeavesUntouched,
     ::testing::Values(
         // Control characters show in caret notation, so the file cannot drive the terminal.
-        OpenCase{"BinaryWithNulBytes", "a.out", std::string("ELF\0\x01\x02 code\x1b[31m red\n\0tail\n", 28),
+        OpenCase{"BinaryWithNulBytes", "a.out", "ELF\0\x01\x02 code\x1b[31m red\n\0tail\n"s,
                  "^@^A^B code^[[31m red"},
         // One invalid byte makes the whole file Latin-1, valid UTF-8 sequences included.
         OpenCase{"InvalidUtf8MixedIn", "mixed.txt", "caf\xc3\xa9 \xff end\n", "caf\xc3\x83\xc2\xa9 \xc3\xbf end"},
@@ -73,6 +74,22 @@ TEST(BadStart, TerminalOfOneCellStillEditsAndShowsTheTextOnceLarger) {
   session.type("\x13\x1b");  // save, then leave
   ASSERT_EQ(session.wait_exit(), exited_with(0)) << session.report();
   EXPECT_EQ(contents(file), "abchello\n");
+}
+
+// Far longer than a frame may lay out: opening it, going to its end and typing there stay quick.
+TEST(BadStart, AHugeSingleLineOpensAndEditsAtItsEnd) {
+  const Sandbox sandbox;
+  std::string line;
+  for (int i = 0; i < 500000; ++i) line += "abc def ";
+  const fs::path file = sandbox.write_file("huge.txt", line + "END\n");
+  PtySession session(sandbox.plok({"huge.txt"}), {24, 80});
+  ASSERT_TRUE(session.wait_for_text("abc def abc def")) << session.report();
+  session.type("\x1b[F!");  // End, then type
+  ASSERT_TRUE(session.wait_for_text("END!")) << session.report();
+  session.type("\x13");
+  session.type("\x1b");
+  ASSERT_EQ(session.wait_exit(), exited_with(0)) << session.report();
+  EXPECT_EQ(contents(file), line + "END!\n");
 }
 
 TEST(BadStart, WithoutATerminalTheEditorRefusesAndSuggestsPrintMode) {

@@ -186,7 +186,8 @@ class Session:
         self.screen = Screen(self.rows, self.cols)
         self.frames_seen = 0
         self.may_have_saved = False
-        self.worst_frame = 0.0
+        self.worst_frame = 0.0  # from an input to the end of its frame, less CPU starvation
+        self.worst_wall = 0.0
         self.events = 0
         self.trace = []  # every input sent, written next to the file when the session fails
         self.start()
@@ -256,25 +257,40 @@ class Session:
         except OSError:
             return False
 
+    def run_queue_wait(self):
+        """Seconds the main thread has spent ready to run but waiting for a CPU."""
+        try:
+            with open(f"/proc/{self.proc.pid}/task/{self.proc.pid}/schedstat") as f:
+                return int(f.read().split()[1]) / 1e9
+        except (OSError, IndexError, ValueError):
+            return 0.0
+
     def settle(self, sent_at, minimum=0.003):
         """Waits until the input sent at `sent_at` has been answered with a frame, or the program
         sits idle without drawing (the input changed nothing on screen). Returns False once the
         program has ended."""
         idle_since = None
+        waited_before = self.run_queue_wait()
         while True:
             ends = self.pump(0.005)
             now = time.monotonic()
             if ends is None:
                 return False
             if ends:
-                self.worst_frame = max(self.worst_frame, now - sent_at)
-                if now - sent_at > SLOW_FRAME:
-                    self.fail(f"a frame ended {now - sent_at:.2f} s after its input")
+                # Time the program spent waiting for a CPU taken by others (on a busy machine)
+                # does not count against it.
+                starved = self.run_queue_wait() - waited_before
+                took = now - sent_at - starved
+                self.worst_frame = max(self.worst_frame, took)
+                self.worst_wall = max(self.worst_wall, now - sent_at)
+                if took > SLOW_FRAME:
+                    self.fail(f"a frame ended {now - sent_at:.2f} s after its input "
+                              f"({starved:.2f} s of it waiting for a CPU)")
                 # Drain what follows at once (a second frame from the same input).
                 while self.pump(0.002):
                     pass
                 return True
-            if now - sent_at > SLOW_FRAME + 1 and self.main_thread_busy():
+            if now - sent_at - (self.run_queue_wait() - waited_before) > SLOW_FRAME + 1 and self.main_thread_busy():
                 self.fail(f"still busy {now - sent_at:.2f} s after the input, no frame")
             if self.proc.poll() is not None:
                 return False
@@ -354,9 +370,10 @@ class Session:
             self.set_size(rows, cols)
             return self.settle(time.monotonic())
         if kind == "menu":
-            self.may_have_saved = True
             keys = [KEYS["f7"]] + [KEYS[r.choice(["up", "down", "left", "right", "down"])] for _ in range(r.randint(0, 5))]
             keys.append(r.choice([KEYS["enter"], KEYS["esc"], KEYS["f7"]]))
+            if keys[-1] == KEYS["enter"]:
+                self.may_have_saved = True  # the item may be "Save"
             return all(self.send(k, ESCAPE_SETTLE if k == KEYS["esc"] else 0.003) for k in keys)
         if kind == "escape":
             return self.escape()
@@ -365,8 +382,7 @@ class Session:
             keys += [KEYS[r.choice(["f2", "f3", "f4", "f5", "enter", "tab", "s-tab", "bs"])] for _ in range(r.randint(0, 4))]
             return all(self.send(k) for k in keys)
         if kind == "dialog":
-            # The About box, the read-me and the git dialogs, each closed again (or not) by chance.
-            self.may_have_saved = self.may_have_saved or False
+            # The read-me and the git dialogs, each closed again (or not) by chance.
             return self.send(KEYS[r.choice(["f12", "c-g", "c-b"])])
         self.may_have_saved = True
         return self.send(KEYS["c-s"])
@@ -467,6 +483,8 @@ class Session:
             self.events += 1
             if not self.event():
                 return self.early_exit()
+            if self.question_up():
+                self.may_have_saved = True  # random keys may press "Save & Exit"
         return self.finish()
 
     def kill(self):
@@ -481,6 +499,8 @@ def main():
     parser.add_argument("--events", type=int, default=5000)
     parser.add_argument("--session-events", type=int, default=2000)
     parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--max-seconds", type=float, default=float("inf"),
+                        help="start no new session after this long")
     parser.add_argument("--progress", action="store_true", help="print a line per session")
     parser.add_argument("--trace", action="store_true", help="print every input sent")
     parser.add_argument("--keep", action="store_true", help="keep the session directories")
@@ -490,11 +510,11 @@ def main():
     print(f"soak: seed {seed} (replay with --seed {seed})", flush=True)
     rng = random.Random(seed)
     root = tempfile.mkdtemp(prefix="plok-soak-")
-    total, sessions, outcomes, worst = 0, 0, {}, 0.0
+    total, sessions, outcomes, worst, worst_wall = 0, 0, {}, 0.0, 0.0
     started = time.monotonic()
     session = None
     try:
-        while total < args.events:
+        while total < args.events and time.monotonic() - started < args.max_seconds:
             budget = min(args.session_events, args.events - total)
             budget = rng.randint(max(1, budget // 4), budget)
             session = Session(args, root, rng, sessions)
@@ -502,6 +522,7 @@ def main():
             outcome = session.run(budget)
             total += session.events
             worst = max(worst, session.worst_frame)
+            worst_wall = max(worst_wall, session.worst_wall)
             outcomes[outcome] = outcomes.get(outcome, 0) + 1
             if args.progress:
                 print(f"soak: session {sessions - 1} {os.path.basename(session.path)}: {session.events} events, "
@@ -518,7 +539,7 @@ def main():
             print(f"soak: session files kept in {session.dir}", flush=True)
         return 1
     print(f"soak: {total} events in {sessions} sessions, {time.monotonic() - started:.0f} s, "
-          f"slowest frame {worst * 1000:.0f} ms; {outcomes}", flush=True)
+          f"slowest frame {worst * 1000:.0f} ms ({worst_wall * 1000:.0f} ms with waits for a CPU); {outcomes}", flush=True)
     shutil.rmtree(root, ignore_errors=True)
     return 0
 
