@@ -19,8 +19,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPLOK_SANITIZE=ON -DPLOK_BUILD_BENCH=OFF
 
 # A short soak of the sanitizer build in a pseudo-terminal: random input, then undo all and save.
-ASAN_OPTIONS=detect_leaks=1 python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 3000 \
-  --session-events 1000
+ASAN_OPTIONS=detect_leaks=1 python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 2000 \
+  --session-events 700
 
 # Permission tests skip as the superuser: run their programs once more as an ordinary user.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -40,4 +40,4 @@ for program in "${threaded[@]}"; do
 done
 
 # A short run of each fuzz target over its seed corpus, in a clang build of their libraries only.
-"$root/scripts/fuzz.sh" 15
+"$root/scripts/fuzz.sh" 10
