@@ -18,6 +18,12 @@ mkdir -p "$build/findings"
 for target in "${targets[@]}"; do
   scratch=$build/corpus/$target
   mkdir -p "$scratch"
-  nice -n 19 "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=0 \
-    -artifact_prefix="$build/findings/$target-" "$scratch" "$root/tests/fuzz/corpus/$target" 2>&1 | tail -n 1
+  log=$build/findings/$target.log
+  if ! nice -n 19 "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=0 \
+      -artifact_prefix="$build/findings/$target-" "$scratch" "$root/tests/fuzz/corpus/$target" >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "fuzz_$target: finding saved in $build/findings" >&2
+    exit 1
+  fi
+  echo "fuzz_$target: $(grep '^Done' "$log")"
 done
