@@ -176,9 +176,14 @@ class Session:
         self.args, self.rng, self.number = args, rng, number
         self.dir = os.path.join(root, f"s{number}")
         os.makedirs(os.path.join(self.dir, "tmp"))
-        name, make, _ = rng.choices(GENERATORS, weights=[g[2] for g in GENERATORS])[0]
+        if args.replay:
+            name = next(f for f in os.listdir(args.replay) if f not in ("bin", "tmp", "trace.txt"))
+            with open(os.path.join(args.replay, name), "rb") as f:
+                self.original = f.read()
+        else:
+            name, make, _ = rng.choices(GENERATORS, weights=[g[2] for g in GENERATORS])[0]
+            self.original = make(rng)
         self.path = os.path.join(self.dir, name)
-        self.original = make(rng)
         with open(self.path, "wb") as f:
             f.write(self.original)
         self.rows, self.cols = 24, 80
@@ -257,6 +262,14 @@ class Session:
         except OSError:
             return False
 
+    def save_backtrace(self):
+        """Where a busy program is, next to the kept file (when gdb is there)."""
+        if shutil.which("gdb"):
+            result = subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt 40"],
+                                    capture_output=True, text=True, timeout=120)
+            with open(os.path.join(self.dir, "backtrace.txt"), "w") as f:
+                f.write(result.stdout)
+
     def run_queue_wait(self):
         """Seconds the main thread has spent ready to run but waiting for a CPU."""
         try:
@@ -291,6 +304,7 @@ class Session:
                     pass
                 return True
             if now - sent_at - (self.run_queue_wait() - waited_before) > SLOW_FRAME + 1 and self.main_thread_busy():
+                self.save_backtrace()
                 self.fail(f"still busy {now - sent_at:.2f} s after the input, no frame")
             if self.proc.poll() is not None:
                 return False
@@ -392,7 +406,7 @@ class Session:
         if not self.send(KEYS["esc"], ESCAPE_SETTLE):
             return False
         if self.question_up():
-            choice = self.rng.choices(["back", "random"], weights=[9, 1])[0]
+            choice = self.rng.choices(["back", "random"], weights=[49, 1])[0]
             if choice == "random":
                 self.may_have_saved = True  # "Save & Exit" writes the file
                 return self.send(self.rng.choice([KEYS["tab"], KEYS["right"], KEYS["left"]])) and self.send(KEYS["enter"])
@@ -493,6 +507,29 @@ class Session:
             self.proc.wait()
 
 
+def replay(args):
+    """Sends a failed session's inputs again, with the same checks."""
+    import ast
+    with open(os.path.join(args.replay, "trace.txt")) as f:
+        inputs = [ast.literal_eval(line) for line in f]
+    root = tempfile.mkdtemp(prefix="plok-soak-replay-")
+    session = Session(args, root, random.Random(0), 0)
+    try:
+        for data in inputs:
+            session.events += 1
+            if not session.send(data, ESCAPE_SETTLE if data == b"\x1b" else 0.003):
+                print(f"soak: replay: the program ended after input {session.events}")
+                session.check_exit()
+                return 0
+        print(f"soak: replay: all {len(inputs)} inputs sent, slowest frame {session.worst_frame * 1000:.0f} ms")
+        return 0
+    except Finding as finding:
+        print(f"soak: replay FAILED: {finding}")
+        return 1
+    finally:
+        session.kill()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
@@ -501,11 +538,14 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--max-seconds", type=float, default=float("inf"),
                         help="start no new session after this long")
+    parser.add_argument("--replay", metavar="DIR", help="send the inputs of a kept failed session again")
     parser.add_argument("--progress", action="store_true", help="print a line per session")
     parser.add_argument("--trace", action="store_true", help="print every input sent")
     parser.add_argument("--keep", action="store_true", help="keep the session directories")
     args = parser.parse_args()
     args.binary = os.path.abspath(args.binary)
+    if args.replay:
+        return replay(args)
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2 ** 32)
     print(f"soak: seed {seed} (replay with --seed {seed})", flush=True)
     rng = random.Random(seed)
