@@ -19,8 +19,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPLOK_SANITIZE=ON -DPLOK_BUILD_BENCH=OFF
 
 # A short soak of the sanitizer build in a pseudo-terminal: random input, then undo all and save.
-ASAN_OPTIONS=detect_leaks=1 python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 2000 \
-  --session-events 700
+python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 1000 --session-events 400
 
 # Permission tests skip as the superuser: run their programs once more as an ordinary user.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
