@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
   xclip git diffutils python3
+  clang libclang-rt-14-dev
 )
 if [ "${PLOK_WITH_BENCH_TOOLS:-0}" = 1 ]; then
   packages+=(vim bat python3-pygments source-highlight time)

@@ -18,6 +18,9 @@ run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_BUILD_BENC
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPLOK_SANITIZE=ON -DPLOK_BUILD_BENCH=OFF
 
+# A short soak of the sanitizer build in a pseudo-terminal: random input, then undo all and save.
+python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 1000 --session-events 400
+
 # Permission tests skip as the superuser: run their programs once more as an ordinary user.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" test -x "$root/build-test/tests/unit_util"; then
@@ -34,3 +37,6 @@ cmake --build "$root/build-tsan" --target "${threaded[@]}"
 for program in "${threaded[@]}"; do
   TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/$program" --gtest_brief=1
 done
+
+# A short run of each fuzz target over its seed corpus, in a clang build of their libraries only.
+"$root/scripts/fuzz.sh" 10

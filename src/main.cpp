@@ -10,6 +10,7 @@
 #include "main_screen.h"
 #include "styles/merged_styles.h"
 #include "util/check_for_file.h"
+#include "util/check_for_terminal.h"
 #include "util/check_for_xclip.h"
 #include "util/command_line.h"
 #include "util/print_text.h"
@@ -40,6 +41,7 @@ int run(int argc, char** argv) {
     print_text(globals.file_path, get_print_style());
     return 0;
   }
+  check_for_terminal(globals.file_path);
   globals.file_name = base_name(globals.file_path);
   globals.saved_text = read_file(globals.file_path);
 

@@ -1,8 +1,10 @@
 #include "util/read_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -32,19 +34,31 @@ std::optional<UniqueFd> open_for_reading(const std::string& path) {
   return std::optional<UniqueFd>(std::in_place, fd);
 }
 
+// A file that grows while it is read (a log being written) is read as far as it reached when it
+// was opened, or reading might never end; what comes later is a change on disk like any other.
+// Files that report no size (those of /proc) are read to their end.
+std::size_t size_when_opened(const UniqueFd& file) {
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || info.st_size <= 0) return static_cast<std::size_t>(-1);
+  return static_cast<std::size_t>(info.st_size);
+}
+
 // Calls `consume` with each block read; stops early when it returns false.
 template <typename Consume>
 bool for_each_block(const UniqueFd& file, const std::string& path, Consume consume) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE);
-  while (true) {
-    const ssize_t got = ::read(file.get(), buffer.get(), BLOCK_SIZE);
+  std::size_t left = size_when_opened(file);
+  while (left > 0) {
+    const ssize_t got = ::read(file.get(), buffer.get(), std::min(BLOCK_SIZE, left));
     if (got < 0) {
       if (errno == EINTR) continue;
       throw_errno("Can't read", path);
     }
     if (got == 0) return true;
+    left -= static_cast<std::size_t>(got);
     if (!consume(std::string_view(buffer.get(), static_cast<std::size_t>(got)))) return false;
   }
+  return true;
 }
 
 // None when the content is not valid UTF-8.

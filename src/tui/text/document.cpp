@@ -67,15 +67,32 @@ std::pair<Index, Index> Document::selection_range() const {
   return {from, to};
 }
 
+// Both scan a chunk at a time: Text::at walks into its leaf on every call, which for each
+// character of a word thousands of characters long made a frame take seconds.
+constexpr std::size_t kWordScanChunk = 256;
+
 Index Document::find_start_of_word(Index i) const {
   i = std::min(i, text_.size());
-  while (i > 0 && is_word_char(text_.at(i - 1))) --i;
-  return i;
+  while (i > 0) {
+    const std::size_t n = std::min(kWordScanChunk, i);
+    const std::u32string chunk = text_.u32(i - n, n);
+    std::size_t k = n;
+    while (k > 0 && is_word_char(chunk[k - 1])) --k;
+    if (k > 0) return i - n + k;
+    i -= n;
+  }
+  return 0;
 }
 
 Index Document::find_end_of_word(Index i) const {
   i = std::min(i, text_.size());
-  while (i < text_.size() && is_word_char(text_.at(i))) ++i;
+  while (i < text_.size()) {
+    const std::u32string chunk = text_.u32(i, kWordScanChunk);
+    std::size_t k = 0;
+    while (k < chunk.size() && is_word_char(chunk[k])) ++k;
+    if (k < chunk.size()) return i + k;
+    i += chunk.size();
+  }
   return i;
 }
 

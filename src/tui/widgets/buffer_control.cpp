@@ -88,6 +88,7 @@ std::optional<int> BufferControl::preferred_height(int, int max_available) {
 
 BufferControl::ProcessedLine BufferControl::process(std::size_t row) {
   const Text& text = frame_document_.text();
+  if (text.line_end(row) - text.line_start(row) > kLongLineLimit) return process_long(row);
   ProcessedLine line;
   line.fragments = lexer_cache_.line(text, row);
 
@@ -120,6 +121,43 @@ BufferControl::ProcessedLine BufferControl::process(std::size_t row) {
   }
   line.source_to_display = s2d ? s2d : PositionMapping([](std::size_t i) { return i; });
   line.display_to_source = d2s ? d2s : PositionMapping([](std::size_t i) { return i; });
+  return line;
+}
+
+// Shows a part of a very long line, plain: three blocks of at least a screenful each, the cursor
+// in the middle one. Blocks are whole rows wide, so moving within a block keeps the picture.
+BufferControl::ProcessedLine BufferControl::process_long(std::size_t row) {
+  const Text& text = frame_document_.text();
+  const Index line_start = text.line_start(row);
+  const std::size_t length = text.line_end(row) - line_start;
+  const auto width = static_cast<std::size_t>(std::max(frame_width_, 1));
+  const std::size_t screenful = std::max(kLongLineLimit / 3, width * static_cast<std::size_t>(std::max(frame_height_, 1)));
+  const std::size_t block = (screenful + width - 1) / width * width;
+  std::size_t start = 0;
+  if (frame_document_.cursor_position_row() == row) {
+    const std::size_t col = frame_document_.cursor_position_col();
+    start = col < block ? 0 : col / block * block - block;
+  }
+  const std::size_t count = std::min(3 * block, length - start);
+
+  ProcessedLine line;
+  Transformation shown = show_control_characters({{"", text.u32(line_start + start, count), {}}});
+  line.fragments = std::move(shown.fragments);
+  if (frame_document_.selection()) {
+    const auto [from, to] = frame_document_.selection_range();
+    const Index shown_from = line_start + start;
+    const Index shown_to = shown_from + count;
+    if (from < shown_to && to > shown_from) {
+      style_range(line.fragments, map_position(shown.source_to_display, std::max(from, shown_from) - shown_from),
+                  map_position(shown.source_to_display, std::min(to, shown_to) - shown_from), "class:selected-text");
+    }
+  }
+  line.source_to_display = [start, count, s2d = std::move(shown.source_to_display)](std::size_t i) {
+    return map_position(s2d, std::clamp(i, start, start + count) - start);
+  };
+  line.display_to_source = [start, d2s = std::move(shown.display_to_source)](std::size_t d) {
+    return start + map_position(d2s, d);
+  };
   return line;
 }
 

@@ -50,6 +50,7 @@ class BufferControl : public UIControl {
 
  private:
   ProcessedLine process(std::size_t row);
+  ProcessedLine process_long(std::size_t row);
   Index index_at(std::size_t row, std::size_t display_column);
 
   std::shared_ptr<Buffer> buffer_;

@@ -71,6 +71,12 @@ void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_
   if (lines_.size() > kMaxCachedLines) lines_.clear();
   while (row <= target) {
     if (row % kCheckpointEvery == 0) checkpoints_[row] = state;
+    // A very long line is shown unlexed (see BufferControl) and keeps the state as it is.
+    if (text_.line_end(row) - text_.line_start(row) > kLongLineLimit) {
+      if (target - row < kCheckpointEvery) lines_[row] = {{}, state};
+      ++row;
+      continue;
+    }
     auto [fragments, next] = lexer_->lex_line(text_.line(row), state);
     ++lexed_lines_;
     if (target - row < kCheckpointEvery) lines_[row] = {std::move(fragments), state};

@@ -1,6 +1,7 @@
 #pragma once
 // What a text area highlights with. The lexer works line by line and hands a state from the end
 // of one line to the start of the next, so a change re-highlights only from the changed line on.
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -25,5 +26,9 @@ class LineLexer {
 };
 
 using LineLexerPtr = std::shared_ptr<const LineLexer>;
+
+// Lines longer than this (in characters) are neither lexed nor decorated, and only a part of
+// them around the cursor is laid out: the cost of a frame must not grow with one line's length.
+inline constexpr std::size_t kLongLineLimit = 20000;
 
 }  // namespace tui

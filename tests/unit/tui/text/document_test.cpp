@@ -70,6 +70,10 @@ TEST(Document, WordBoundaries) {
       {U"\u4e2d\u6587\U0001F600", 1, 0, 2},  // CJK letters; an emoji is no word character
       {U"ab\ncd", 2, 0, 2},              // runs stop at line breaks
       {U"", 0, 0, 0},
+      // Words longer than the scan's chunks, in multi-byte characters, ending at the text's ends.
+      {U"ab " + std::u32string(1000, U'\u00e9') + U" cd", 700, 3, 1003},
+      {std::u32string(600, U'x'), 300, 0, 600},
+      {std::u32string(256, U'y') + U"." + std::u32string(256, U'z'), 257, 257, 513},
   };
   for (const auto& c : cases) {
     const Document d(Text::from_u32(c.text), 0);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz and runs each for the
+# given number of seconds, starting from its seed corpus in tests/fuzz/corpus. New inputs go to
+# a scratch corpus so the committed seeds stay small; a finding stops with the input saved in
+# build-fuzz/findings. Usage: scripts/fuzz.sh SECONDS [TARGET...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-15}; shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(input_decoder style_markup lang_definition)
+build=$root/build-fuzz
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
+cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+mkdir -p "$build/findings"
+for target in "${targets[@]}"; do
+  scratch=$build/corpus/$target
+  mkdir -p "$scratch"
+  log=$build/findings/$target.log
+  if ! nice -n 19 "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=0 \
+      -artifact_prefix="$build/findings/$target-" "$scratch" "$root/tests/fuzz/corpus/$target" >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "fuzz_$target: finding saved in $build/findings" >&2
+    exit 1
+  fi
+  echo "fuzz_$target: $(grep '^Done' "$log")"
+done
