@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz and runs each for the
-# given number of seconds, starting from its seed corpus in tests/fuzz/corpus. New inputs go to
+# given number of seconds, starting from its seed corpus in tests/fuzz/corpus (and, for the
+# language definitions, a few of the system's definition files). New inputs go to
 # a scratch corpus so the committed seeds stay small; a finding stops with the input saved in
 # build-fuzz/findings. Usage: scripts/fuzz.sh SECONDS [TARGET...]
 set -euo pipefail
@@ -18,6 +19,12 @@ mkdir -p "$build/findings"
 for target in "${targets[@]}"; do
   scratch=$build/corpus/$target
   mkdir -p "$scratch"
+  # Real definitions seed the loader's target; they come from the system, not from this tree.
+  if [ "$target" = lang_definition ]; then
+    for name in ini diff json; do
+      cp -n "/usr/share/gtksourceview-5/language-specs/$name.lang" "$scratch/" 2>/dev/null || true
+    done
+  fi
   log=$build/findings/$target.log
   if ! nice -n 19 "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=0 \
       -artifact_prefix="$build/findings/$target-" "$scratch" "$root/tests/fuzz/corpus/$target" >"$log" 2>&1; then
