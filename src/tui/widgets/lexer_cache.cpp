@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/layout/fragment_utils.h"
 #include "tui/widgets/text_diff.h"
 
 namespace tui {
@@ -13,6 +14,11 @@ constexpr std::size_t kMaxCachedLines = 4096;
 // state starts afresh kResyncLines before the target.
 constexpr std::size_t kBand = 20000;
 constexpr std::size_t kResyncLines = 500;
+// States inside long lines: one every so many characters. An edit drops those less than
+// kPointMargin before it too, since the lexer may have looked a little ahead of a point.
+constexpr std::size_t kPointEvery = 4096;
+constexpr std::size_t kPointMargin = 1024;
+constexpr std::size_t kMaxLinesWithPoints = 64;
 
 }  // namespace
 
@@ -24,6 +30,7 @@ void LexerCache::set_lexer(LineLexerPtr lexer) {
 void LexerCache::clear() {
   checkpoints_.clear();
   lines_.clear();
+  line_points_.clear();
   next_state_.reset();
   next_row_ = 0;
 }
@@ -32,6 +39,7 @@ std::size_t LexerCache::band_start() const {
   std::size_t start = next_state_ ? next_row_ : static_cast<std::size_t>(-1);
   if (!checkpoints_.empty()) start = std::min(start, checkpoints_.begin()->first);
   for (const auto& entry : lines_) start = std::min(start, entry.first);
+  if (!line_points_.empty()) start = std::min(start, line_points_.begin()->first);
   return start;
 }
 
@@ -39,6 +47,7 @@ std::size_t LexerCache::band_end() const {
   std::size_t end = next_state_ ? next_row_ : 0;
   if (!checkpoints_.empty()) end = std::max(end, checkpoints_.rbegin()->first);
   for (const auto& entry : lines_) end = std::max(end, entry.first);
+  if (!line_points_.empty()) end = std::max(end, line_points_.rbegin()->first);
   return end;
 }
 
@@ -52,6 +61,7 @@ void LexerCache::sync(const Text& text) {
     const Index same = first_difference(text_, text, from, limit);
     if (same < limit) {
       const std::size_t changed = text_.row_of(same);
+      forget_points_after(changed, same - text_.line_start(changed));
       // The state at the start of the changed line still holds: the lines above did not change.
       if (const auto it = lines_.find(changed); it != lines_.end()) checkpoints_[changed] = it->second.start_state;
       checkpoints_.erase(checkpoints_.upper_bound(changed), checkpoints_.end());
@@ -62,7 +72,16 @@ void LexerCache::sync(const Text& text) {
   text_ = text;
 }
 
+void LexerCache::forget_points_after(std::size_t row, std::size_t column) {
+  line_points_.erase(line_points_.upper_bound(row), line_points_.end());
+  const auto it = line_points_.find(row);
+  if (it == line_points_.end()) return;
+  auto& points = it->second.points;
+  points.erase(points.lower_bound(column > kPointMargin ? column - kPointMargin : 0), points.end());
+}
+
 void LexerCache::forget_rows_before(std::size_t row) {
+  line_points_.erase(line_points_.begin(), line_points_.lower_bound(row));
   checkpoints_.erase(checkpoints_.begin(), checkpoints_.lower_bound(row));
   std::erase_if(lines_, [&](const auto& entry) { return entry.first < row; });
 }
@@ -82,12 +101,7 @@ void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_
   if (row > 2 * kBand && band_start() < row - 2 * kBand) forget_rows_before(row - kBand);
 }
 
-Fragments LexerCache::line(const Text& text, std::size_t row) {
-  if (!lexer_) return {{"", text.line(row), {}}};
-  sync(text);
-  row = std::min(row, text_.line_count() - 1);
-  if (const auto it = lines_.find(row); it != lines_.end()) return it->second.fragments;
-
+std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t row) {
   std::size_t start = 0;
   LineLexer::StatePtr state;
   if (const auto it = checkpoints_.upper_bound(row); it != checkpoints_.begin()) {
@@ -106,8 +120,55 @@ Fragments LexerCache::line(const Text& text, std::size_t row) {
     start = row > kResyncLines ? row - kResyncLines : 0;
     state = lexer_->initial_state();
   }
-  lex_from(start, state, row);
+  return {start, std::move(state)};
+}
+
+Fragments LexerCache::line(const Text& text, std::size_t row) {
+  if (!lexer_) return {{"", text.line(row), {}}};
+  sync(text);
+  row = std::min(row, text_.line_count() - 1);
+  if (const auto it = lines_.find(row); it != lines_.end()) return it->second.fragments;
+  auto [start, state] = resume_point(row);
+  lex_from(start, std::move(state), row);
   return lines_[row].fragments;
+}
+
+LineLexer::StatePtr LexerCache::start_state(std::size_t row) {
+  if (const auto it = lines_.find(row); it != lines_.end()) return it->second.start_state;
+  auto [start, state] = resume_point(row);
+  if (start == row) return state;
+  lex_from(start, std::move(state), row - 1);
+  return next_state_;
+}
+
+Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_view line, std::size_t from,
+                            std::size_t to) {
+  to = std::min(to, line.size());
+  from = std::min(from, to);
+  if (!lexer_) return {{"", std::u32string(line.substr(from, to - from)), {}}};
+  if (!lexer_->lexes_pieces()) return slice_fragments(this->line(text, row), from, to);
+  sync(text);
+  row = std::min(row, text_.line_count() - 1);
+  if (const auto it = lines_.find(row); it != lines_.end()) return slice_fragments(it->second.fragments, from, to);
+
+  const LineLexer::StatePtr state = start_state(row);
+  LinePoints& known = line_points_[row];
+  if (!known.start_state || !known.start_state->equals(*state)) known = {state, {}};
+  std::size_t at = 0;
+  LineLexer::StatePtr at_state = state;
+  if (const auto it = known.points.upper_bound(from); it != known.points.begin()) {
+    at = std::prev(it)->first;
+    at_state = std::prev(it)->second;
+  }
+  LineLexer::Piece lexed = lexer_->lex_piece(line, at, at_state, to, kPointEvery);
+  lexed_piece_characters_ += lexed.end - at;
+  for (auto& [position, point_state] : lexed.points) known.points.emplace(position, std::move(point_state));
+  if (line_points_.size() > kMaxLinesWithPoints) {
+    const auto keep = line_points_.find(row);
+    line_points_.erase(line_points_.begin(), keep);
+    line_points_.erase(std::next(line_points_.find(row)), line_points_.end());
+  }
+  return slice_fragments(lexed.fragments, from - at, to - at);
 }
 
 }  // namespace tui
