@@ -52,10 +52,12 @@ class BenchScreen : public plok::ScreenAccess {
 
 struct Editor {
   std::shared_ptr<tui::Buffer> buffer;
+  BenchScreen screen;
+  plok::ScopedScreenAccess access;
   std::shared_ptr<tui::BufferControl> control;
   std::shared_ptr<tui::Window> window;
 
-  explicit Editor(const tui::Text& text) : buffer(std::make_shared<tui::Buffer>(text)) {
+  explicit Editor(const tui::Text& text) : buffer(std::make_shared<tui::Buffer>(text)), screen(*buffer), access(screen) {
     tui::BufferControlOptions options;
     options.processors = plok::main_text_area_processors();
     options.lexer = std::make_shared<const plok::HighlightLexer>(syntax::Registry::instance().by_id("js"));
@@ -89,8 +91,6 @@ BENCHMARK(BM_FirstScreenOfLongLine)->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeInsideLongLine(benchmark::State& state) {
   Editor editor(long_line());
-  BenchScreen screen(*editor.buffer);
-  const plok::ScopedScreenAccess access(screen);
   editor.buffer->set_cursor_position(long_line().size() / 2);
   editor.draw();
   for (auto _ : state) {

@@ -57,10 +57,10 @@ class LineRun {
  public:
   // Starts at `from` with `state` holding what is open there (the line's state at 0).
   LineRun(std::u32string_view line, LineState& state, Scratch& s, std::size_t from = 0)
-      : line_(line), units_(units_of(line.substr(std::min(from, line.size())))), state_(state), s_(s),
+      : line_(line), state_(state), s_(s),
         first_line_(state.at_first_line()), start_(from), pos_(from) {
     ++s_.generation;
-    s_.paint.assign(line.size(), TokenType::Text);
+    s_.paint.resize(line.size());
     s_.stack.clear();
     std::vector<std::shared_ptr<const Frame>> frames;
     for (auto f = LineStateAccess::top(state); f; f = f->parent) frames.push_back(f);
@@ -68,6 +68,7 @@ class LineRun {
   }
 
   std::vector<Token> run() {
+    prepare(line_.size());
     scan();
     close_at_line_end();
     LineStateAccess::set(state_, s_.stack.back().frame, false);
@@ -80,6 +81,8 @@ class LineRun {
     every_ = std::max<std::size_t>(every, 1);
     next_point_ = pos_ + every_;
     points_ = &piece.points;
+    // No match starting past `stop_at_` is looked for, so only what lies before it counts.
+    prepare(std::max(start_, std::min(stop_at_ + 1, line_.size())));
     scan();
     if (stopped_) {
       piece.end = pos_;
@@ -120,7 +123,8 @@ class LineRun {
     SearchHead& head = s_.heads[id];
     head.generation = s_.generation;
     head.from = from;
-    head.start = regex.may_match(units_, line_.size(), from) && regex.search(line_, from, s_.matches[id])
+    // A piece needs no match that starts where it stops.
+    head.start = regex.may_match(units_, line_.size(), from) && regex.search(line_, from, s_.matches[id], stop_at_)
                      ? s_.matches[id].start()
                      : NPOS;
     return head.start;
@@ -295,6 +299,13 @@ class LineRun {
     copy->once_used.insert(std::lower_bound(copy->once_used.begin(), copy->once_used.end(), child),
                            static_cast<std::uint32_t>(child));
     s_.stack.back().frame = std::move(copy);
+  }
+
+  // Readies the characters from the start up to `end` for painting and searching.
+  void prepare(std::size_t end) {
+    std::fill(s_.paint.begin() + static_cast<std::ptrdiff_t>(start_), s_.paint.begin() + static_cast<std::ptrdiff_t>(end),
+              TokenType::Text);
+    units_ = units_of(line_.substr(start_, end - start_));
   }
 
   // At a fresh position nothing of the steps before it is pending, so the open contexts alone

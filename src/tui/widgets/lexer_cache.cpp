@@ -16,7 +16,7 @@ constexpr std::size_t kBand = 20000;
 constexpr std::size_t kResyncLines = 500;
 // States inside long lines: one every so many characters. An edit drops those less than
 // kPointMargin before it too, since the lexer may have looked a little ahead of a point.
-constexpr std::size_t kPointEvery = 4096;
+constexpr std::size_t kPointEvery = 1024;
 constexpr std::size_t kPointMargin = 1024;
 constexpr std::size_t kMaxLinesWithPoints = 64;
 
@@ -135,6 +135,11 @@ Fragments LexerCache::line(const Text& text, std::size_t row) {
 
 LineLexer::StatePtr LexerCache::start_state(std::size_t row) {
   if (const auto it = lines_.find(row); it != lines_.end()) return it->second.start_state;
+  if (row == 0) {
+    auto& first = checkpoints_[0];
+    if (!first) first = lexer_->initial_state();
+    return first;
+  }
   auto [start, state] = resume_point(row);
   if (start == row) return state;
   lex_from(start, std::move(state), row - 1);

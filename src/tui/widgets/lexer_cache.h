@@ -8,7 +8,7 @@
 // the band is not looked for. Colours can then be off until the band is lexed again (inside a
 // very long comment, say), but neither a jump nor a keystroke costs a pass over the whole text.
 //
-// Inside a long line the lexer's state is remembered every few thousand characters, so that a
+// Inside a long line the lexer's state is remembered every thousand characters or so, so that a
 // part of it is lexed from the nearest such point before it, and no further than asked.
 #include <map>
 #include <unordered_map>
