@@ -30,12 +30,14 @@ class LineWidths {
   int cells_before(std::size_t index) const;  // cells of the characters before `index`
   std::size_t index_at_cell(int cell) const;  // the character covering `cell`; length() past the end
 
- private:
   struct Odd {
     std::size_t index;
     int cells;
     long long extra_before;  // cells minus characters of the odd ones before this one
   };
+  const std::vector<Odd>& odd() const { return odd_; }
+
+ private:
   std::size_t length_ = 0;
   std::vector<Odd> odd_;
 };

@@ -147,19 +147,43 @@ const BufferControl::LongLine* BufferControl::long_line(std::size_t row) {
     return nullptr;
   }
   auto it = long_lines_.find(row);
-  if (it == long_lines_.end() || !it->second.text.same_tree(text)) {
+  if (it != long_lines_.end() && !it->second.text.same_tree(text) && !follow_edit(it->second, text, row)) {
+    long_lines_.erase(it);
+    it = long_lines_.end();
+  }
+  if (it == long_lines_.end()) {
     std::u32string line = text.line(row);
     LineShape shape(line, options_.processors);
     long_lines_.erase(row);
     it = long_lines_.emplace(row, LongLine{text, std::move(line), std::move(shape), LineWidths()}).first;
   }
   LongLine& long_line = it->second;
+  long_line.used = frame_;
   long_line.widths = long_line.shape.widths();
   const auto selection = frame_document_.selection() ? std::optional(frame_document_.selection_range()) : std::nullopt;
   if (selection && selection->first <= text.line_end(row) && selection->second > text.line_end(row)) {
     long_line.widths.set_length(long_line.widths.length() + 1);
   }
   return &long_line;
+}
+
+bool BufferControl::follow_edit(LongLine& line, const Text& text, std::size_t row) const {
+  const Text& old = line.text;
+  const Index start = old.line_start(row);
+  if (row >= text.line_count() || text.line_start(row) != start) return false;
+  const std::size_t prefix = old.common_prefix_length(text);
+  const std::size_t suffix = std::min(old.common_suffix_length(text), std::min(old.size(), text.size()) - prefix);
+  const Index old_end = old.size() - suffix;  // the edit: [prefix, old_end) became [prefix, new_end)
+  const Index new_end = text.size() - suffix;
+  if (prefix < start || old_end > start + line.line.size()) return false;
+  const std::u32string inserted = text.u32(prefix, new_end - prefix);
+  if (inserted.find(U'\n') != std::u32string::npos) return false;
+  const std::size_t edit = prefix - start;
+  const std::size_t removed = old_end - prefix;
+  line.line.replace(edit, removed, inserted);
+  line.shape = LineShape(line.shape, line.line, edit, removed, inserted.size(), options_.processors);
+  line.text = text;
+  return true;
 }
 
 Fragments BufferControl::line_piece(std::size_t row, std::size_t from, std::size_t to) {
@@ -203,7 +227,8 @@ UIContent BufferControl::create_content(int width, int height) {
   frame_width_ = width;
   frame_height_ = height;
 
-  std::erase_if(long_lines_, [&](const auto& entry) { return !entry.second.text.same_tree(frame_document_.text()); });
+  ++frame_;
+  std::erase_if(long_lines_, [&](const auto& entry) { return entry.second.used + 1 < frame_; });
 
   UIContent content;
   content.line_count = frame_document_.line_count();

@@ -61,6 +61,7 @@ class BufferControl : public UIControl {
     std::u32string line;
     LineShape shape;
     LineWidths widths;  // the shape's, plus the selection's blank past the end
+    std::uint64_t used = 0;  // the last frame that showed it
   };
 
   ProcessedLine process(std::size_t row);
@@ -74,6 +75,8 @@ class BufferControl : public UIControl {
   // Paints the selection over the source columns [from, to) of the line that `line` holds.
   void paint_selection(std::size_t row, ProcessedLine& line, std::size_t from, std::size_t to) const;
   const LongLine* long_line(std::size_t row);
+  // Brings a long line up to `text` when an edit inside it is all that changed; false if not.
+  bool follow_edit(LongLine& line, const Text& text, std::size_t row) const;
   std::size_t source_to_display(std::size_t row, std::size_t column);
   std::size_t display_to_source(std::size_t row, std::size_t position);
   Index index_at(std::size_t row, std::size_t display_column);
@@ -87,7 +90,8 @@ class BufferControl : public UIControl {
   int frame_height_ = 0;
   std::unordered_map<std::size_t, ProcessedLine> frame_lines_;
   bool pieces_ = false;  // every processor works on pieces
-  std::unordered_map<std::size_t, LongLine> long_lines_;  // by row, of the frame's text
+  std::unordered_map<std::size_t, LongLine> long_lines_;  // by row, of recent frames' texts
+  std::uint64_t frame_ = 0;
   std::optional<Index> drag_anchor_;
 };
 

@@ -168,6 +168,11 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
   LineLexer::Piece lexed = lexer_->lex_piece(line, at, at_state, to, kPointEvery);
   lexed_piece_characters_ += lexed.end - at;
   for (auto& [position, point_state] : lexed.points) known.points.emplace(position, std::move(point_state));
+  // At the line's end the next line's state is known: the lines below need no whole-line pass.
+  if (lexed.line_end_state && (!next_state_ || next_row_ <= row + 1)) {
+    next_row_ = row + 1;
+    next_state_ = std::move(lexed.line_end_state);
+  }
   if (line_points_.size() > kMaxLinesWithPoints) {
     const auto keep = line_points_.find(row);
     line_points_.erase(line_points_.begin(), keep);

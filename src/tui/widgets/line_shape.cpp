@@ -1,7 +1,6 @@
 #include "tui/widgets/line_shape.h"
 
 #include <algorithm>
-#include <bitset>
 
 #include "tui/term/screen.h"
 #include "tui/text/control_chars.h"
@@ -39,23 +38,26 @@ std::u32string shown_as(char32_t c, int cell, const std::vector<ProcessorPtr>& p
 
 }  // namespace
 
-LineShape::LineShape(std::u32string_view line, const std::vector<ProcessorPtr>& processors)
-    : source_length_(line.size()) {
-  std::bitset<128> special;  // ASCII characters that take the slow way
-  std::u32string widened;
-  for (char32_t c = 0; c < 0x20; ++c) special.set(c);
-  special.set(0x7f);
+LineShape::Widened LineShape::widened_by(const std::vector<ProcessorPtr>& processors) {
+  Widened w;
+  for (char32_t c = 0; c < 0x20; ++c) w.ascii.set(c);
+  w.ascii.set(0x7f);
   for (const auto& p : processors) {
     for (const char32_t c : p->widened_characters()) {
-      if (c < 128) special.set(c);
-      widened.push_back(c);
+      if (c < 128) w.ascii.set(c);
+      w.all.push_back(c);
     }
   }
-  std::size_t display = 0;
-  int cell = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  return w;
+}
+
+void LineShape::scan(std::u32string_view line, std::size_t from, std::size_t to, std::size_t& display,
+                     const std::vector<ProcessorPtr>& processors) {
+  const Widened widened = widened_by(processors);
+  int cell = widths_.cells_before(display);
+  for (std::size_t i = from; i < to; ++i) {
     const char32_t c = line[i];
-    const bool slow = c < 128 ? special.test(c) : widened.find(c) != std::u32string::npos;
+    const bool slow = c < 128 ? widened.ascii.test(c) : widened.all.find(c) != std::u32string::npos;
     if (!slow) {
       const int w = c < 0xA0 ? 1 : char_width(c);
       if (w != 1) widths_.add_odd(display, w);
@@ -67,7 +69,7 @@ LineShape::LineShape(std::u32string_view line, const std::vector<ProcessorPtr>& 
     std::size_t controls = 0;
     const std::u32string shown = shown_as(c, column, processors, controls);
     controls_.insert(controls_.end(), controls, i);
-    if (shown.size() != 1) expansions_.push_back({i, display, shown.size()});
+    expansions_.push_back({i, display, shown.size()});
     for (const char32_t d : shown) {
       const int w = char_width(d);
       if (w != 1) widths_.add_odd(display, w);
@@ -76,6 +78,44 @@ LineShape::LineShape(std::u32string_view line, const std::vector<ProcessorPtr>& 
     }
   }
   widths_.set_length(display);
+}
+
+LineShape::LineShape(std::u32string_view line, const std::vector<ProcessorPtr>& processors)
+    : source_length_(line.size()) {
+  std::size_t display = 0;
+  scan(line, 0, line.size(), display, processors);
+}
+
+LineShape::LineShape(const LineShape& before, std::u32string_view line, std::size_t edit, std::size_t removed,
+                     std::size_t inserted, const std::vector<ProcessorPtr>& processors)
+    : source_length_(line.size()) {
+  std::size_t display = before.display_of(edit);
+  for (const LineWidths::Odd& odd : before.widths_.odd()) {
+    if (odd.index >= display) break;
+    widths_.add_odd(odd.index, odd.cells);
+  }
+  for (const Expansion& e : before.expansions_) {
+    if (e.source >= edit) break;
+    expansions_.push_back(e);
+  }
+  for (const std::size_t c : before.controls_) {
+    if (c >= edit) break;
+    controls_.push_back(c);
+  }
+  widths_.set_length(display);
+  scan(line, edit, edit + inserted, display, processors);
+  const std::size_t old_rest = edit + removed;
+  const bool fixed_rest = before.expansions_.empty() || before.expansions_.back().source < old_rest;
+  if (!fixed_rest) {
+    scan(line, edit + inserted, line.size(), display, processors);
+    return;
+  }
+  // Nothing after the edit depends on where it starts: the same widths, shifted.
+  const std::size_t old_display = before.display_of(old_rest);
+  for (const LineWidths::Odd& odd : before.widths_.odd()) {
+    if (odd.index >= old_display) widths_.add_odd(odd.index - old_display + display, odd.cells);
+  }
+  widths_.set_length(display + before.widths_.length() - old_display);
 }
 
 std::size_t LineShape::display_of(std::size_t column) const {

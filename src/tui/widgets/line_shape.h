@@ -2,6 +2,7 @@
 // How a line lays out once processed, found without processing it: which source characters
 // become other than one display character (tabs, control characters) and which display
 // characters are not one cell wide. A long line is then built only a piece at a time.
+#include <bitset>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,11 @@ class LineShape {
  public:
   // Valid only when every processor works on pieces.
   LineShape(std::u32string_view line, const std::vector<ProcessorPtr>& processors);
+  // The shape of `line`, which is the line of `before` with `removed` characters at `edit`
+  // replaced by `inserted` ones: past the edit only shifted, unless a widened character there
+  // may now start at another cell.
+  LineShape(const LineShape& before, std::u32string_view line, std::size_t edit, std::size_t removed,
+            std::size_t inserted, const std::vector<ProcessorPtr>& processors);
 
   std::size_t source_length() const { return source_length_; }
   const LineWidths& widths() const { return widths_; }
@@ -27,12 +33,22 @@ class LineShape {
   struct Expansion {
     std::size_t source;
     std::size_t display;
-    std::size_t count;  // display characters, not 1
+    std::size_t count;  // display characters
   };
+
+  // What the processors widen, and the ASCII part of it with the control characters.
+  struct Widened {
+    std::bitset<128> ascii;
+    std::u32string all;
+  };
+  static Widened widened_by(const std::vector<ProcessorPtr>& processors);
+  // Lays out the source characters [from, to) of `line` from display character `display`.
+  void scan(std::u32string_view line, std::size_t from, std::size_t to, std::size_t& display,
+            const std::vector<ProcessorPtr>& processors);
 
   std::size_t source_length_ = 0;
   LineWidths widths_;
-  std::vector<Expansion> expansions_;
+  std::vector<Expansion> expansions_;  // of every character the processors widen, and controls
   // Source columns of the characters that leave the processors as control characters, once for
   // each of them.
   std::vector<std::size_t> controls_;
