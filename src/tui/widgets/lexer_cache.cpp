@@ -76,8 +76,10 @@ void LexerCache::forget_points_after(std::size_t row, std::size_t column) {
   line_points_.erase(line_points_.upper_bound(row), line_points_.end());
   const auto it = line_points_.find(row);
   if (it == line_points_.end()) return;
+  const std::size_t cut = column > kPointMargin ? column - kPointMargin : 0;
   auto& points = it->second.points;
-  points.erase(points.lower_bound(column > kPointMargin ? column - kPointMargin : 0), points.end());
+  points.erase(points.lower_bound(cut), points.end());
+  std::erase_if(it->second.segments, [&](const auto& entry) { return entry.second.end >= cut; });
 }
 
 void LexerCache::forget_rows_before(std::size_t row) {
@@ -165,9 +167,28 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
     at = std::prev(it)->first;
     at_state = std::prev(it)->second;
   }
+  const std::size_t first = at;
+  Fragments fragments;  // from `first` on
+  for (auto seg = known.segments.find(at); seg != known.segments.end() && at < to; seg = known.segments.find(at)) {
+    fragments.insert(fragments.end(), seg->second.fragments.begin(), seg->second.fragments.end());
+    at = seg->second.end;
+    at_state = known.points.at(at);
+  }
+  if (at >= to) return slice_fragments(fragments, from - first, to - first);
+
   LineLexer::Piece lexed = lexer_->lex_piece(line, at, at_state, to, kPointEvery);
   lexed_piece_characters_ += lexed.end - at;
-  for (auto& [position, point_state] : lexed.points) known.points.emplace(position, std::move(point_state));
+  // Segments near the piece are kept: the next frame after an edit lexes only from the last
+  // point the edit left. Not past `to`, where the lexer may not have finished painting.
+  std::erase_if(known.segments, [&](const auto& entry) { return entry.first + 2 * kPointEvery < from || entry.first > to; });
+  std::size_t segment_start = at;
+  for (auto& [position, point_state] : lexed.points) {
+    if (segment_start + 2 * kPointEvery >= from && position <= to) {
+      known.segments[segment_start] = {position, slice_fragments(lexed.fragments, segment_start - at, position - at)};
+    }
+    segment_start = position;
+    known.points.emplace(position, std::move(point_state));
+  }
   // At the line's end the next line's state is known: the lines below need no whole-line pass.
   if (lexed.line_end_state && (!next_state_ || next_row_ <= row + 1)) {
     next_row_ = row + 1;
@@ -178,7 +199,9 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
     line_points_.erase(line_points_.begin(), keep);
     line_points_.erase(std::next(line_points_.find(row)), line_points_.end());
   }
-  return slice_fragments(lexed.fragments, from - at, to - at);
+  fragments.insert(fragments.end(), std::make_move_iterator(lexed.fragments.begin()),
+                   std::make_move_iterator(lexed.fragments.end()));
+  return slice_fragments(fragments, from - first, to - first);
 }
 
 }  // namespace tui

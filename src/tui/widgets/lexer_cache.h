@@ -39,10 +39,16 @@ class LexerCache {
     LineLexer::StatePtr start_state;
   };
 
-  // States inside one long line, valid while the line starts in `start_state`.
+  // States inside one long line, valid while the line starts in `start_state`, and the
+  // fragments lexed from one point (or the line's start) to the next, near what was shown.
+  struct Segment {
+    std::size_t end;  // a point
+    Fragments fragments;
+  };
   struct LinePoints {
     LineLexer::StatePtr start_state;
     std::map<std::size_t, LineLexer::StatePtr> points;
+    std::map<std::size_t, Segment> segments;  // by start
   };
 
   void sync(const Text& text);
