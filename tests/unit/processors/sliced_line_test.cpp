@@ -160,6 +160,10 @@ TEST_P(SlicedLines, StayExactAfterAnEditInTheLine) {
 TEST_P(SlicedLines, WindowsDrawTheSameScreen) {
   expect_same_screen(true);
   expect_same_screen(false);
+  // The long lines follow the edit instead of being read again.
+  buffer_->insert_text(U"x\ty");
+  expect_same_screen(true);
+  expect_same_screen(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SlicedLines, ::testing::ValuesIn(cases()),
