@@ -3,11 +3,17 @@
 
   open_large_file.py generate PATH MEGABYTES
       writes a deterministic, realistic C source file of about that size.
-  open_large_file.py time --rows R --cols C [--settle S] -- PROGRAM ARGS... FILE
+  open_large_file.py time --rows R --cols C [--settle S] [--needle-chars N] -- PROGRAM ARGS... FILE
       starts the program in a pseudo-terminal of R x C cells and reports, as one line of
-      key=value pairs, the seconds from spawn until the file's first line appears on the
-      screen and the program's peak resident memory (VmHWM) at that moment and after S
-      seconds more. The program is killed afterwards.
+      key=value pairs, the seconds from spawn until the file's first line (its first N
+      characters) appears on the screen and the program's peak resident memory (VmHWM) at
+      that moment and after S seconds more. The program is killed afterwards.
+  open_large_file.py generate-long PATH MEGABYTES LINE_KIB
+      writes minified JavaScript: lines of LINE_KIB kibibytes, about MEGABYTES in all.
+  open_large_file.py keys --rows R --cols C --needle-chars N --setup KEYS --count K -- PROGRAM ARGS... FILE
+      waits for the first screen, sends KEYS (Python escapes allowed), waits until the screen
+      is quiet, then types "@" (which the generated files lack) K times, one at a time, and
+      reports the median and the largest time from a key to its character on the screen.
 """
 import argparse
 import fcntl
@@ -89,6 +95,28 @@ int unit_{n}_main(int argc, char **argv)
 
 KINDS = ["int", "long", "short", "unsigned", "char", "double", "float"]
 
+# Never an "@", so that a typed one is easy to spot on the screen.
+MINIFIED = ("function f{n}(a,b){{var c=a+b*{n};if(c>0x1f){{return\"s{n}\\t\"+c}}"
+            "for(var i=0;i<b.length;i++){{c+=b[i]||0}}/* todo {n} */return c}}")
+
+
+def generate_long(path, megabytes, line_kib):
+    target = megabytes * 1024 * 1024
+    line_bytes = line_kib * 1024
+    written = 0
+    n = 0
+    with open(path, "w", encoding="ascii", newline="\n") as out:
+        while written < target:
+            parts = []
+            size = 0
+            while size < line_bytes:
+                piece = MINIFIED.format(n=n)
+                parts.append(piece)
+                size += len(piece)
+                n += 1
+            out.write("".join(parts) + "\n")
+            written += size + 1
+
 
 def generate(path, megabytes):
     target = megabytes * 1024 * 1024
@@ -148,8 +176,8 @@ def spawn(argv, rows, cols):
     return pid, master
 
 
-def time_first_screen(argv, rows, cols, settle, timeout=300.0):
-    needle = squeeze(first_line_of(argv[-1]))
+def time_first_screen(argv, rows, cols, settle, timeout=300.0, needle_chars=None):
+    needle = squeeze(first_line_of(argv[-1])[:needle_chars])
     start = time.monotonic()
     pid, master = spawn(argv, rows, cols)
     received = b""
@@ -191,6 +219,68 @@ def time_first_screen(argv, rows, cols, settle, timeout=300.0):
     return first_screen, rss_at_screen, rss_settled
 
 
+def read_until(master, predicate, timeout):
+    """Reads until predicate(all bytes read) holds; returns the seconds it took, or None."""
+    start = time.monotonic()
+    received = b""
+    while time.monotonic() - start < timeout:
+        ready, _, _ = select.select([master], [], [], 0.02)
+        if not ready:
+            continue
+        try:
+            data = os.read(master, 1 << 16)
+        except OSError:
+            return None
+        received += data
+        for query, answer in QUERIES.items():
+            if query in data:
+                os.write(master, answer)
+        if predicate(received):
+            return time.monotonic() - start
+    return None
+
+
+def drain(master, quiet):
+    """Reads until nothing came for `quiet` seconds."""
+    while True:
+        ready, _, _ = select.select([master], [], [], quiet)
+        if not ready:
+            return
+        try:
+            os.read(master, 1 << 16)
+        except OSError:
+            return
+
+
+def time_keystrokes(argv, rows, cols, needle_chars, setup, count, timeout=120.0):
+    needle = squeeze(first_line_of(argv[-1])[:needle_chars])
+    pid, master = spawn(argv, rows, cols)
+    times = []
+    try:
+        if read_until(master, lambda r: needle in squeeze(r), timeout) is None:
+            return None
+        drain(master, 1.0)
+        os.write(master, setup)
+        drain(master, 1.0)
+        for _ in range(count):
+            letter = b"@"
+            start = time.monotonic()
+            os.write(master, letter)
+            seen = read_until(master, lambda r: letter in ESCAPES.sub(b"", r), timeout)
+            if seen is None:
+                return None
+            times.append(time.monotonic() - start)
+            drain(master, 0.2)
+    finally:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(pid, 0)
+        os.close(master)
+    return times
+
+
 def main():
     parser = argparse.ArgumentParser()
     sub = parser.add_subparsers(dest="command", required=True)
@@ -201,12 +291,37 @@ def main():
     tim.add_argument("--rows", type=int, default=40)
     tim.add_argument("--cols", type=int, default=120)
     tim.add_argument("--settle", type=float, default=0.0)
+    tim.add_argument("--needle-chars", type=int, default=None)
     tim.add_argument("argv", nargs="+")
+    gen_long = sub.add_parser("generate-long")
+    gen_long.add_argument("path")
+    gen_long.add_argument("megabytes", type=int)
+    gen_long.add_argument("line_kib", type=int)
+    keys = sub.add_parser("keys")
+    keys.add_argument("--rows", type=int, default=40)
+    keys.add_argument("--cols", type=int, default=120)
+    keys.add_argument("--needle-chars", type=int, default=60)
+    keys.add_argument("--setup", default="")
+    keys.add_argument("--count", type=int, default=10)
+    keys.add_argument("argv", nargs="+")
     args = parser.parse_args()
     if args.command == "generate":
         generate(args.path, args.megabytes)
         return 0
-    seconds, rss, rss_settled = time_first_screen(args.argv, args.rows, args.cols, args.settle)
+    if args.command == "generate-long":
+        generate_long(args.path, args.megabytes, args.line_kib)
+        return 0
+    if args.command == "keys":
+        setup = args.setup.encode().decode("unicode_escape").encode("latin-1")
+        times = time_keystrokes(args.argv, args.rows, args.cols, args.needle_chars, setup, args.count)
+        if not times:
+            print("keystroke_ms=not-seen")
+            return 0
+        times.sort()
+        print(f"keystroke_median_ms={1000 * times[len(times) // 2]:.1f} keystroke_max_ms={1000 * times[-1]:.1f}")
+        return 0
+    seconds, rss, rss_settled = time_first_screen(args.argv, args.rows, args.cols, args.settle,
+                                                  needle_chars=args.needle_chars)
     fmt = lambda v: "none" if v is None else str(v)
     print(f"first_screen_s={'not-seen' if seconds is None else f'{seconds:.3f}'} "
           f"peak_rss_kib={fmt(rss)} peak_rss_settled_kib={fmt(rss_settled)}")

@@ -109,8 +109,18 @@ std::size_t byte_offset(std::string_view s, std::size_t index) {
 }
 
 bool all_scalar_values(std::u32string_view text) {
-  for (const char32_t c : text)
-    if (!is_scalar_value(c)) return false;
+  // Blocks without an early exit inside, which the compiler turns into vector code: lines of
+  // a megabyte are checked on every keystroke.
+  constexpr std::size_t kBlock = 256;
+  const auto bad = [](char32_t c) { return static_cast<unsigned>(c - 0xD800U < 0x800U) | static_cast<unsigned>(c > 0x10FFFFU); };
+  std::size_t i = 0;
+  for (; i + kBlock <= text.size(); i += kBlock) {
+    unsigned any = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) any |= bad(text[i + k]);
+    if (any) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (bad(text[i])) return false;
   return true;
 }
 

@@ -17,8 +17,14 @@ class HighlightLexer final : public tui::LineLexer {
 
   StatePtr initial_state() const override;
   std::pair<tui::Fragments, StatePtr> lex_line(std::u32string_view line, const StatePtr& state) const override;
+  bool lexes_pieces() const override { return language_->resumes_inside_lines(); }
+  Piece lex_piece(std::u32string_view line, std::size_t from, const StatePtr& state, std::size_t to,
+                  std::size_t every) const override;
 
  private:
+  syntax::LineState state_of(const StatePtr& state) const;
+  static tui::Fragments fragments_of(std::u32string_view text, const std::vector<syntax::Token>& tokens);
+
   std::shared_ptr<const syntax::Language> language_;
 };
 

@@ -1,16 +1,61 @@
 #include "processors/highlight_find_processor.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "globals.h"
+#include "processors/line_context.h"
 #include "tui/layout/fragment_utils.h"
+#include "util/find_matches.h"
 #include "util/text_helper.h"
 
 namespace plok {
 namespace {
 
 std::string class_style(std::string_view name) { return "class:" + std::string(name) + " "; }
+
+struct Mark {
+  std::size_t from;  // positions in the fragments
+  std::size_t to;
+  bool current;      // holds the cursor
+};
+
+std::vector<Mark> line_marks(const tui::TransformationInput& input, const FindQuery& query) {
+  std::optional<std::size_t> cursor_column;
+  if (input.document.cursor_position_row() == input.lineno) {
+    cursor_column = input.position_of_column(input.document.cursor_position_col());
+  }
+  const std::size_t length = query.text.size();
+  std::vector<Mark> marks;
+  for (const std::size_t start : find_matches_in(tui::fragments_text(input.fragments), query)) {
+    const bool current = cursor_column && start <= *cursor_column && *cursor_column < start + length;
+    marks.push_back({start, start + length, current});
+  }
+  return marks;
+}
+
+// On a piece of a line, the matches of the whole text that reach into it. They are the line's
+// own: a line's search starts afresh at its start, as no match of a find text without a line
+// break reaches over one.
+std::vector<Mark> piece_marks(const tui::TransformationInput& input, const LineContext& line,
+                              const FindQuery& query) {
+  std::vector<Mark> marks;
+  if (query.text.find(U'\n') != std::u32string::npos) return marks;
+  const auto matches = find_matches(input.document.text(), query);
+  const tui::Index piece_start = line.line_start() + line.piece_start();
+  const tui::Index piece_end = line.line_start() + line.piece_end();
+  const std::size_t length = query.text.size();
+  const tui::Index first = piece_start >= length ? piece_start - length + 1 : 0;
+  const tui::Index cursor = input.document.cursor_position();
+  const auto& starts = matches->starts();
+  for (auto it = std::lower_bound(starts.begin(), starts.end(), first); it != starts.end() && *it < piece_end; ++it) {
+    const tui::Index from = std::max(*it, piece_start);
+    const tui::Index to = std::min(*it + length, piece_end);
+    marks.push_back({from - piece_start, to - piece_start, *it <= cursor && cursor < *it + length});
+  }
+  return marks;
+}
 
 }  // namespace
 
@@ -19,19 +64,14 @@ tui::Transformation HighlightFindProcessor::apply_transformation(const tui::Tran
   if (!globals.show_find_window || fragments.empty()) return {fragments, {}, {}};
   const FindQuery query = get_find_query();
   if (query.text.empty()) return {fragments, {}, {}};
-  const std::vector<std::size_t> starts = find_matches_in(tui::fragments_text(fragments), query);
+  const LineContext line(input, tui::fragments_length(fragments));
+  const std::vector<Mark> marks = line.whole_line() ? line_marks(input, query) : piece_marks(input, line, query);
   // Lines without a match keep their fragments whole, which keeps long lines cheap.
-  if (starts.empty()) return {fragments, {}, {}};
+  if (marks.empty()) return {fragments, {}, {}};
 
-  std::optional<std::size_t> cursor_column;
-  if (input.document.cursor_position_row() == input.lineno) {
-    cursor_column = input.source_to_display(input.document.cursor_position_col());
-  }
-  const std::size_t length = query.text.size();
   tui::Fragments characters = tui::explode_fragments(fragments);
-  for (const std::size_t start : starts) {
-    const bool current = cursor_column && start <= *cursor_column && *cursor_column < start + length;
-    tui::add_style(characters, start, start + length, class_style(current ? _classname_current : _classname));
+  for (const Mark& mark : marks) {
+    tui::add_style(characters, mark.from, mark.to, class_style(mark.current ? _classname_current : _classname));
   }
   return {std::move(characters), {}, {}};
 }

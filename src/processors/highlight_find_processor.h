@@ -13,6 +13,7 @@ class HighlightFindProcessor final : public tui::Processor {
   static constexpr std::string_view _classname_current = "search.current";
 
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+  bool works_on_pieces() const override { return true; }
 };
 
 }  // namespace plok

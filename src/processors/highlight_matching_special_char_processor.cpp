@@ -62,10 +62,10 @@ tui::Transformation HighlightMatchingSpecialCharProcessor::apply_transformation(
   for (const auto& [row, column] : cached_positions(document, app ? app->render_counter() : 0)) {
     if (row != input.lineno) continue;
     if (characters.empty()) characters = tui::explode_fragments(input.fragments);
-    const std::size_t at = input.source_to_display(column);
-    if (at >= characters.size()) continue;
+    const std::optional<std::size_t> at = input.position_of_column(column);
+    if (!at || *at >= characters.size()) continue;
     const bool under_cursor = std::pair{row, column} == cursor;
-    tui::add_style(characters, at, at + 1, under_cursor ? CURSOR_CLASS : OTHER_CLASS);
+    tui::add_style(characters, *at, *at + 1, under_cursor ? CURSOR_CLASS : OTHER_CLASS);
   }
   if (characters.empty()) return {input.fragments, {}, {}};
   return {std::move(characters), {}, {}};

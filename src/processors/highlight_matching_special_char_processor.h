@@ -19,6 +19,7 @@ class HighlightMatchingSpecialCharProcessor final : public tui::Processor {
   explicit HighlightMatchingSpecialCharProcessor(std::u32string chars = U"[](){}<>", std::size_t max_cursor_distance = 5000);
 
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+  bool works_on_pieces() const override { return true; }
 
   // (row, column) of each bracket to paint: the partner first, then the bracket searched from.
   using Positions = std::vector<std::pair<std::size_t, std::size_t>>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "processors/line_context.h"
 #include "tui/layout/fragment_utils.h"
 #include "tui/text/chars.h"
 #include "util/text_helper.h"
@@ -14,7 +15,17 @@ tui::Transformation HighlightWordUnderCursorProcessor::apply_transformation(cons
   const std::u32string word = get_word_under_cursor();
   if (std::all_of(word.begin(), word.end(), tui::is_whitespace)) return {fragments, {}, {}};
 
-  const std::u32string text = tui::fragments_text(fragments);
+  // On a piece of a line, the words its borders cut are read on to where they end, or far
+  // enough to tell they are longer than the word.
+  const std::u32string piece = tui::fragments_text(fragments);
+  const LineContext line(input, piece.size());
+  const std::size_t before = line.word_chars_before(line.piece_start(), word.size() + 1);
+  const std::size_t after = line.word_chars_after(line.piece_end(), word.size() + 1);
+  std::u32string text;
+  for (std::size_t i = before; i > 0; --i) text.push_back(line.at(line.piece_start() - i));
+  text += piece;
+  for (std::size_t i = 0; i < after; ++i) text.push_back(line.at(line.piece_end() + i));
+
   tui::Fragments characters;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -24,9 +35,11 @@ tui::Transformation HighlightWordUnderCursorProcessor::apply_transformation(cons
     }
     std::size_t end = start;
     while (end < text.size() && tui::is_word_char(text[end])) ++end;
-    if (std::u32string_view(text).substr(start, end - start) == word) {
+    const std::size_t from = std::max(start, before) - before;
+    const std::size_t to = std::min(end - before, piece.size());
+    if (end > before && from < to && std::u32string_view(text).substr(start, end - start) == word) {
       if (characters.empty()) characters = tui::explode_fragments(fragments);
-      tui::add_style(characters, start, end, style_);
+      tui::add_style(characters, from, to, style_);
     }
     start = end;
   }

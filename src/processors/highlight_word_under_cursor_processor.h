@@ -9,6 +9,7 @@ namespace plok {
 class HighlightWordUnderCursorProcessor final : public tui::Processor {
  public:
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+  bool works_on_pieces() const override { return true; }
 
  private:
   std::string style_ = "class:word-under-cursor";

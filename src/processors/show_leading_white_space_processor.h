@@ -12,6 +12,7 @@ class ShowLeadingWhiteSpaceProcessor final : public tui::Processor {
   explicit ShowLeadingWhiteSpaceProcessor(DotCharacterFunction get_char = get_dot_character,
                                           std::string style = "class:leading-whitespace");
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+  bool works_on_pieces() const override { return true; }
 
  private:
   DotCharacterFunction get_char_;

@@ -11,6 +11,7 @@ namespace plok {
 class ShowMultipleWhiteSpaceProcessor final : public tui::Processor {
  public:
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+  bool works_on_pieces() const override { return true; }
 
  private:
   DotCharacterFunction get_char_ = get_dot_character;

@@ -12,6 +12,7 @@ class ShowTrailingWhiteSpaceProcessor final : public tui::Processor {
   explicit ShowTrailingWhiteSpaceProcessor(DotCharacterFunction get_char = get_dot_character,
                                            std::string style = "class:trailing-whitespace");
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
+  bool works_on_pieces() const override { return true; }
 
  private:
   DotCharacterFunction get_char_;

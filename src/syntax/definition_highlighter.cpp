@@ -12,6 +12,9 @@ constexpr std::size_t NPOS = MatchGroups::NPOS;
 constexpr std::size_t MAX_DEPTH = 200;
 // Steps that leave the position unchanged; past this the line is finished as it stands.
 constexpr int MAX_STILL_STEPS = 256;
+// A piece runs this far past where it was asked to stop: a step may paint a little before the
+// position it starts at (a group inside a lookbehind).
+constexpr std::size_t PIECE_OVERRUN = 64;
 
 // The part of a cached search that every step looks at, kept small and contiguous.
 struct SearchHead {
@@ -52,10 +55,12 @@ Scratch& scratch() {
 
 class LineRun {
  public:
-  LineRun(std::u32string_view line, LineState& state, Scratch& s)
-      : line_(line), units_(units_of(line)), state_(state), s_(s), first_line_(state.at_first_line()) {
+  // Starts at `from` with `state` holding what is open there (the line's state at 0).
+  LineRun(std::u32string_view line, LineState& state, Scratch& s, std::size_t from = 0)
+      : line_(line), state_(state), s_(s),
+        first_line_(state.at_first_line()), start_(from), pos_(from) {
     ++s_.generation;
-    s_.paint.assign(line.size(), TokenType::Text);
+    s_.paint.resize(line.size());
     s_.stack.clear();
     std::vector<std::shared_ptr<const Frame>> frames;
     for (auto f = LineStateAccess::top(state); f; f = f->parent) frames.push_back(f);
@@ -63,10 +68,32 @@ class LineRun {
   }
 
   std::vector<Token> run() {
+    prepare(line_.size());
     scan();
     close_at_line_end();
     LineStateAccess::set(state_, s_.stack.back().frame, false);
-    return tokens();
+    return tokens(0, line_.size());
+  }
+
+  LinePiece run_piece(std::size_t to, std::size_t every) {
+    LinePiece piece;
+    stop_at_ = std::min(to, line_.size()) + PIECE_OVERRUN;
+    every_ = std::max<std::size_t>(every, 1);
+    next_point_ = pos_ + every_;
+    points_ = &piece.points;
+    // No match starting past `stop_at_` is looked for, so only what lies before it counts.
+    prepare(std::max(start_, std::min(stop_at_ + 1, line_.size())));
+    scan();
+    if (stopped_) {
+      piece.end = pos_;
+    } else {
+      close_at_line_end();
+      LineStateAccess::set(state_, s_.stack.back().frame, false);
+      piece.line_end_state = state_;
+      piece.end = line_.size();
+    }
+    piece.tokens = tokens(start_, piece.end);
+    return piece;
   }
 
  private:
@@ -96,7 +123,8 @@ class LineRun {
     SearchHead& head = s_.heads[id];
     head.generation = s_.generation;
     head.from = from;
-    head.start = regex.may_match(units_, line_.size(), from) && regex.search(line_, from, s_.matches[id])
+    // A piece needs no match that starts where it stops.
+    head.start = regex.may_match(units_, line_.size(), from) && regex.search(line_, from, s_.matches[id], stop_at_)
                      ? s_.matches[id].start()
                      : NPOS;
     return head.start;
@@ -273,6 +301,47 @@ class LineRun {
     s_.stack.back().frame = std::move(copy);
   }
 
+  // Readies the characters from the start up to `end` for painting and searching.
+  void prepare(std::size_t end) {
+    std::fill(s_.paint.begin() + static_cast<std::ptrdiff_t>(start_), s_.paint.begin() + static_cast<std::ptrdiff_t>(end),
+              TokenType::Text);
+    units_ = units_of(line_.substr(start_, end - start_));
+  }
+
+  // At a fresh position nothing of the steps before it is pending, so the open contexts alone
+  // say how to go on; not where a context opened with an empty match, which `bars_` remembers.
+  void at_fresh_position() {
+    if (pos_ >= stop_at_) {
+      stopped_ = true;
+      return;
+    }
+    if (!points_ || pos_ < next_point_ || pos_ >= line_.size()) return;
+    if (std::any_of(s_.stack.begin(), s_.stack.end(), [&](const Open& o) { return o.opened_at == pos_; })) return;
+    LinePoint point{pos_, {}};
+    LineStateAccess::set(point.state, s_.stack.back().frame, first_line_);
+    points_->push_back(std::move(point));
+    next_point_ = pos_ + every_;
+  }
+
+  // Nothing starts before `next`: the positions up to it go on alike, so points may lie there
+  // (unless a child is barred here, which a search from further on would not know), and a piece
+  // that ends before it stops without searching further. True when stopped.
+  bool skip_to(std::size_t next) {
+    if (bars_.empty()) {
+      for (std::size_t p = std::max(next_point_, pos_ + 1); p < next && p < stop_at_; p = next_point_) {
+        LinePoint point{p, {}};
+        LineStateAccess::set(point.state, s_.stack.back().frame, first_line_);
+        points_->push_back(std::move(point));
+        next_point_ = p + every_;
+      }
+    }
+    if (next <= stop_at_ || stop_at_ >= line_.size()) return false;
+    paint(pos_, stop_at_, top().paint);
+    pos_ = stop_at_;
+    stopped_ = true;
+    return true;
+  }
+
   void scan() {
     std::size_t still_at = NPOS;
     int still_steps = 0;
@@ -282,10 +351,13 @@ class LineRun {
         still_steps = 0;
         bars_.clear();
         skips_.clear();
+        at_fresh_position();
+        if (stopped_) return;
       } else if (++still_steps > MAX_STILL_STEPS) {
         break;
       }
       const Candidate best = pick();
+      if (points_ && skip_to(best.start == NPOS ? line_.size() : best.start)) return;
       if (best.start == NPOS) break;
       paint(pos_, best.start, top().paint);
       const MatchGroups* m = search(*best.regex, best.start);
@@ -313,11 +385,11 @@ class LineRun {
     }
   }
 
-  std::vector<Token> tokens() const {
+  std::vector<Token> tokens(std::size_t from, std::size_t to) const {
     std::vector<Token> out;
-    for (std::size_t i = 0; i < s_.paint.size();) {
+    for (std::size_t i = from; i < to;) {
       std::size_t j = i + 1;
-      while (j < s_.paint.size() && s_.paint[j] == s_.paint[i]) ++j;
+      while (j < to && s_.paint[j] == s_.paint[i]) ++j;
       out.push_back(Token{s_.paint[i], j - i});
       i = j;
     }
@@ -329,7 +401,14 @@ class LineRun {
   LineState& state_;
   Scratch& s_;
   bool first_line_;
+  std::size_t start_ = 0;
   std::size_t pos_ = 0;
+  // Pieces only: where to stop, and where to report resumable points.
+  std::size_t stop_at_ = NPOS;
+  bool stopped_ = false;
+  std::size_t every_ = 0;
+  std::size_t next_point_ = NPOS;
+  std::vector<LinePoint>* points_ = nullptr;
   std::vector<ChildAt> bars_;   // children that opened and closed here without consuming
   std::vector<ChildAt> skips_;  // children whose zero-length match here is retried further on
   MatchGroups child_match_;     // copies that outlive cache updates
@@ -348,17 +427,36 @@ LineState initial_definition_state(const ContextGraph& graph) {
   return state;
 }
 
-std::vector<Token> highlight_definition_line(const ContextGraph& graph, std::u32string_view line, LineState& state) {
-  // A state from no language or from another one starts over.
+namespace {
+
+// A state from no language or from another one starts over.
+void check_state(const ContextGraph& graph, LineState& state) {
   const Frame* root = LineStateAccess::top(state).get();
   while (root && root->parent) root = root->parent.get();
   if (!root || root->context != &graph.main()) state = initial_definition_state(graph);
+}
+
+std::u32string_view scalar_values(std::u32string_view line, Scratch& s) {
+  if (base::utf8::all_scalar_values(line)) return line;
+  s.clean_line = base::utf8::sanitized(line);
+  return s.clean_line;
+}
+
+}  // namespace
+
+std::vector<Token> highlight_definition_line(const ContextGraph& graph, std::u32string_view line, LineState& state) {
+  check_state(graph, state);
   Scratch& s = scratch();
-  if (!base::utf8::all_scalar_values(line)) {
-    s.clean_line = base::utf8::sanitized(line);
-    line = s.clean_line;
-  }
-  return LineRun(line, state, s).run();
+  return LineRun(scalar_values(line, s), state, s).run();
+}
+
+LinePiece highlight_definition_piece(const ContextGraph& graph, std::u32string_view line, const LinePoint& start,
+                                     std::size_t to, std::size_t every) {
+  LineState state = start.state;
+  check_state(graph, state);
+  Scratch& s = scratch();
+  line = scalar_values(line, s);
+  return LineRun(line, state, s, std::min(start.position, line.size())).run_piece(to, every);
 }
 
 }  // namespace syntax

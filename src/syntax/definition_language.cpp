@@ -13,4 +13,9 @@ std::vector<Token> DefinitionLanguage::highlight_line(std::u32string_view line, 
   return highlight_definition_line(graph_, line, state);
 }
 
+LinePiece DefinitionLanguage::highlight_piece(std::u32string_view line, const LinePoint& start, std::size_t to,
+                                              std::size_t every) const {
+  return highlight_definition_piece(graph_, line, start, to, every);
+}
+
 }  // namespace syntax

@@ -17,6 +17,9 @@ class DefinitionLanguage final : public Language {
   const std::string& name() const override { return name_; }
   LineState initial_state() const override;
   std::vector<Token> highlight_line(std::u32string_view line, LineState& state) const override;
+  bool resumes_inside_lines() const override { return true; }
+  LinePiece highlight_piece(std::u32string_view line, const LinePoint& start, std::size_t to,
+                            std::size_t every) const override;
 
   // Compiles everything reachable; returns the problems found. For checks and tests.
   std::vector<std::string> build_everything() const { return graph_.build_everything(); }

@@ -1,6 +1,7 @@
 #pragma once
 // A lexer kind: highlights a text line by line, carrying a state from one line to the next.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,20 @@ struct Token {
   bool operator==(const Token&) const = default;
 };
 
+// A place inside a line where highlighting can pick up again: the position and what is open there.
+struct LinePoint {
+  std::size_t position = 0;
+  LineState state;
+};
+
+// Part of one line's highlighting, from a LinePoint on.
+struct LinePiece {
+  std::vector<Token> tokens;  // from the start point up to `end`
+  std::size_t end = 0;
+  std::optional<LineState> line_end_state;  // the next line's state, when the piece reached the end
+  std::vector<LinePoint> points;            // places inside the piece to resume from, in order
+};
+
 class Language {
  public:
   virtual ~Language() = default;
@@ -27,6 +42,22 @@ class Language {
   // Tokens for one line given without its line break; `state` becomes the next line's state.
   // The lengths add up to the line's length.
   virtual std::vector<Token> highlight_line(std::u32string_view line, LineState& state) const = 0;
+
+  // Whether highlight_piece can start inside a line, so that a long line is highlighted only
+  // around what is shown.
+  virtual bool resumes_inside_lines() const { return false; }
+  // Highlights `line` from `start` (position 0 with the line's state, or a point an earlier piece
+  // of the same line reported) until at least `to`, reporting a resumable point about every
+  // `every` characters. The tokens are those the whole line's highlighting gives there.
+  virtual LinePiece highlight_piece(std::u32string_view line, const LinePoint& start, std::size_t,
+                                    std::size_t) const {
+    LinePiece piece;
+    LineState state = start.state;
+    piece.tokens = highlight_line(line, state);
+    piece.end = line.size();
+    piece.line_end_state = std::move(state);
+    return piece;
+  }
 };
 
 }  // namespace syntax

@@ -23,6 +23,7 @@ struct MatchScratch {
   pcre2_match_data* data = pcre2_match_data_create(OVECTOR_PAIRS, nullptr);
   pcre2_jit_stack* jit_stack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
   pcre2_match_context* context = make_context();
+  pcre2_match_context* limited = make_context();  // with an offset limit set for each search
 
   pcre2_match_context* make_context() {
     pcre2_match_context* c = pcre2_match_context_create(nullptr);
@@ -32,6 +33,7 @@ struct MatchScratch {
   }
   ~MatchScratch() {
     pcre2_match_context_free(context);
+    pcre2_match_context_free(limited);
     pcre2_jit_stack_free(jit_stack);
     pcre2_match_data_free(data);
   }
@@ -97,7 +99,7 @@ std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, Regex
   int error = 0;
   PCRE2_SIZE error_offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   options.pcre2_flags(), &error, &error_offset, nullptr);
+                                   options.pcre2_flags() | PCRE2_USE_OFFSET_LIMIT, &error, &error_offset, nullptr);
   if (!code) {
     PCRE2_UCHAR message[256];
     pcre2_get_error_message(error, message, 256);
@@ -126,14 +128,19 @@ std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexO
   return cache.emplace(std::move(key), std::move(regex)).first->second;
 }
 
-bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out) const {
-  if (from > subject.size()) return false;
+bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out, std::size_t start_limit) const {
+  if (from > subject.size() || from > start_limit) return false;
   MatchScratch& s = scratch();
+  pcre2_match_context* context = s.context;
+  if (start_limit < subject.size()) {
+    context = s.limited;
+    pcre2_set_offset_limit(context, start_limit);
+  }
   // The JIT entry point skips the interpreter's argument checks, which add up over many calls.
   const auto subject_units = reinterpret_cast<PCRE2_SPTR>(subject.data());
-  const int rc = jit_ ? pcre2_jit_match(as_code(code_), subject_units, subject.size(), from, 0, s.data, s.context)
+  const int rc = jit_ ? pcre2_jit_match(as_code(code_), subject_units, subject.size(), from, 0, s.data, context)
                       : pcre2_match(as_code(code_), subject_units, subject.size(), from, PCRE2_NO_UTF_CHECK, s.data,
-                                    s.context);
+                                    context);
   if (rc < 0) return false;
   const std::uint32_t pairs = rc == 0 ? OVECTOR_PAIRS : static_cast<std::uint32_t>(rc);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(s.data);

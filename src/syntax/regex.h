@@ -58,8 +58,10 @@ class Regex {
   RegexOptions options() const { return options_; }
 
   // Leftmost match at or after `from` in the whole subject (lookbehind sees what precedes
-  // `from`). The subject must be valid UTF-32. Resource-limit failures count as no match.
-  bool search(std::u32string_view subject, std::size_t from, MatchGroups& out) const;
+  // `from`), starting at or before `start_limit`. The subject must be valid UTF-32.
+  // Resource-limit failures count as no match.
+  bool search(std::u32string_view subject, std::size_t from, MatchGroups& out,
+              std::size_t start_limit = MatchGroups::NPOS) const;
 
   // False when no match can start at or after `from`, judged from the units that may begin a
   // match and from the pattern being anchored; saves the search for most lines.

@@ -1,5 +1,7 @@
 #include "syntax/rule_lexer.h"
 
+#include <algorithm>
+
 #include "base/utf8.h"
 
 namespace syntax {
@@ -50,6 +52,16 @@ std::vector<Token> RuleLexer::highlight_line(std::u32string_view line, LineState
 std::vector<Token> PlainTextLexer::highlight_line(std::u32string_view line, LineState&) const {
   if (line.empty()) return {};
   return {Token{TokenType::Text, line.size()}};
+}
+
+LinePiece PlainTextLexer::highlight_piece(std::u32string_view line, const LinePoint& start, std::size_t to,
+                                          std::size_t) const {
+  LinePiece piece;
+  const std::size_t from = std::min(start.position, line.size());
+  piece.end = std::clamp(to, from, line.size());
+  if (piece.end > from) piece.tokens.push_back(Token{TokenType::Text, piece.end - from});
+  if (piece.end == line.size()) piece.line_end_state = start.state;
+  return piece;
 }
 
 }  // namespace syntax

@@ -40,6 +40,9 @@ class PlainTextLexer final : public Language {
   const std::string& name() const override { return name_; }
   LineState initial_state() const override { return {}; }
   std::vector<Token> highlight_line(std::u32string_view line, LineState& state) const override;
+  bool resumes_inside_lines() const override { return true; }
+  LinePiece highlight_piece(std::u32string_view line, const LinePoint& start, std::size_t to,
+                            std::size_t every) const override;
 
  private:
   std::string id_ = "text";

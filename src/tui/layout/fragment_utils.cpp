@@ -1,5 +1,7 @@
 #include "tui/layout/fragment_utils.h"
 
+#include <algorithm>
+
 #include "tui/term/screen.h"
 
 namespace tui {
@@ -38,6 +40,21 @@ std::vector<Fragments> split_lines(const Fragments& fragments) {
     }
   }
   return lines;
+}
+
+Fragments slice_fragments(const Fragments& fragments, std::size_t from, std::size_t to) {
+  Fragments out;
+  std::size_t pos = 0;
+  for (const auto& f : fragments) {
+    const std::size_t begin = pos;
+    pos += f.text.size();
+    if (pos <= from || begin >= to || f.text.empty()) continue;
+    const std::size_t a = std::max(from, begin) - begin;
+    const std::size_t b = std::min(to, pos) - begin;
+    out.push_back({f.style, f.text.substr(a, b - a), f.mouse_handler});
+    if (pos >= to) break;
+  }
+  return out;
 }
 
 Fragments explode_fragments(const Fragments& fragments) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "tui/style/fragment.h"
 #include "tui/term/screen.h"
@@ -13,9 +15,40 @@ namespace tui {
 class Buffer;
 class KeyBindings;
 
+// How wide the characters of a line are, for a line too long to build whole every frame: one
+// cell each, except those listed.
+class LineWidths {
+ public:
+  explicit LineWidths(std::size_t length = 0) : length_(length) {}
+
+  std::size_t length() const { return length_; }  // characters
+  void set_length(std::size_t length) { length_ = length; }
+  // Records a character that is not one cell wide; in increasing order of `index`.
+  void add_odd(std::size_t index, int cells);
+  // The first odd character at or after `index`: its index (length() when none) and cells.
+  std::pair<std::size_t, int> next_odd(std::size_t index) const;
+  int cells_before(std::size_t index) const;  // cells of the characters before `index`
+  std::size_t index_at_cell(int cell) const;  // the character covering `cell`; length() past the end
+
+  struct Odd {
+    std::size_t index;
+    int cells;
+    long long extra_before;  // cells minus characters of the odd ones before this one
+  };
+  const std::vector<Odd>& odd() const { return odd_; }
+
+ private:
+  std::size_t length_ = 0;
+  std::vector<Odd> odd_;
+};
+
 struct UIContent {
   std::size_t line_count = 0;
   std::function<Fragments(std::size_t line)> get_line;  // fragments of one line, no '\n'
+  // A long line can come in pieces: when this gives its widths, the window asks only for the
+  // characters [from, to) it shows, through get_line_piece.
+  std::function<const LineWidths*(std::size_t line)> get_line_widths;
+  std::function<Fragments(std::size_t line, std::size_t from, std::size_t to)> get_line_piece;
   std::optional<Point> cursor;  // x: character index within the line's fragments, y: line
   bool show_cursor = true;      // false: the cursor only steers scrolling (menus)
 };

@@ -68,7 +68,71 @@ const Fragments& Window::line(std::size_t i) {
   return it->second;
 }
 
+const LineWidths* Window::long_line(std::size_t line_index) const {
+  return content_.get_line_widths && content_.get_line_piece ? content_.get_line_widths(line_index) : nullptr;
+}
+
+// Same rows as the general case below, found from runs of one-cell characters instead of one
+// character at a time.
+std::vector<Window::Row> Window::rows_of_long_line(std::size_t line_index, int width, const LineWidths& widths) {
+  const std::size_t n = widths.length();
+  const auto prefix = [&](int wrap) {
+    return options_.get_line_prefix ? options_.get_line_prefix(line_index, wrap) : Fragments{};
+  };
+  std::vector<Row> rows;
+  if (!options_.wrap_lines) {
+    rows.push_back({line_index, 0, 0, n, prefix(0)});
+    return rows;
+  }
+  std::size_t i = 0;
+  int wrap = 0;
+  do {
+    Row row{line_index, wrap, i, i, prefix(wrap)};
+    const int room = std::max(1, width - fragments_width(row.prefix));
+    int used = 0;
+    while (i < n) {
+      const auto [odd, cells] = widths.next_odd(i);
+      if (i < odd) {
+        const std::size_t take = std::min<std::size_t>(odd - i, static_cast<std::size_t>(std::max(0, room - used)));
+        if (take == 0) break;
+        i += take;
+        used += static_cast<int>(take);
+        continue;
+      }
+      if (used + cells > room && i != row.start) break;
+      used += cells;
+      ++i;
+    }
+    row.end = i;
+    const bool full = used >= room;
+    rows.push_back(std::move(row));
+    ++wrap;
+    if (i == n && full && content_.cursor && static_cast<std::size_t>(content_.cursor->y) == line_index &&
+        static_cast<std::size_t>(content_.cursor->x) >= n) {
+      rows.push_back({line_index, wrap, i, i, prefix(wrap)});
+    }
+  } while (i < n);
+  return rows;
+}
+
+Window::Row Window::visible_part(const Row& row, const LineWidths& widths, int width) const {
+  Row part = row;
+  const int room = std::max(1, width - fragments_width(row.prefix));
+  int align = 0;
+  const int line_width = widths.cells_before(widths.length());
+  if (options_.align == Align::Right) align = std::max(0, room - line_width);
+  if (options_.align == Align::Center) align = std::max(0, (room - line_width) / 2);
+  const int first_cell = std::max(0, horizontal_scroll_ - align);
+  // One character more on either side: a wide one cut by an edge still shows as a blank.
+  const std::size_t from = widths.index_at_cell(first_cell);
+  part.start = std::clamp<std::size_t>(from > 0 ? from - 1 : 0, row.start, row.end);
+  part.end = std::clamp<std::size_t>(widths.index_at_cell(first_cell + room) + 2, part.start, row.end);
+  part.start_cell = widths.cells_before(part.start);
+  return part;
+}
+
 std::vector<Window::Row> Window::rows_of(std::size_t line_index, int width) {
+  if (const LineWidths* widths = long_line(line_index)) return rows_of_long_line(line_index, width, *widths);
   const Fragments& frags = line(line_index);
   std::vector<int> widths;
   for (const auto& f : frags) {
@@ -239,10 +303,14 @@ void Window::keep_cursor_in_view() {
   // Without wrapping, keep the cursor's column in view.
   int cursor_cell = 0;
   std::size_t n = 0;
-  for (const auto& f : line(static_cast<std::size_t>(content_.cursor->y))) {
-    for (const char32_t c : f.text) {
-      if (n++ >= static_cast<std::size_t>(content_.cursor->x)) break;
-      cursor_cell += char_width(c);
+  if (const LineWidths* widths = long_line(static_cast<std::size_t>(content_.cursor->y))) {
+    cursor_cell = widths->cells_before(std::min<std::size_t>(content_.cursor->x, widths->length()));
+  } else {
+    for (const auto& f : line(static_cast<std::size_t>(content_.cursor->y))) {
+      for (const char32_t c : f.text) {
+        if (n++ >= static_cast<std::size_t>(content_.cursor->x)) break;
+        cursor_cell += char_width(c);
+      }
     }
   }
   const int prefix = options_.get_line_prefix ? fragments_width(options_.get_line_prefix(content_.cursor->y, 0)) : 0;
@@ -263,12 +331,24 @@ void Window::draw_rows(RenderContext& ctx, const std::string& style) {
   int y = content_rect_.y;
   bool first_line = true;
   for (std::size_t l = vertical_scroll_; l < content_.line_count && y < bottom && width > 0; ++l) {
-    const auto rows = rows_of(l, width);
-    for (std::size_t r = first_line ? std::min<std::size_t>(vertical_scroll_row_, rows.size() - 1) : 0;
-         r < rows.size() && y < bottom; ++r) {
+    auto rows = rows_of(l, width);
+    const std::size_t first_row = first_line ? std::min<std::size_t>(vertical_scroll_row_, rows.size() - 1) : 0;
+    const std::size_t end_row = std::min(rows.size(), first_row + static_cast<std::size_t>(bottom - y));
+    // A long line comes in a piece: the characters of the rows shown.
+    const Fragments* frags = nullptr;
+    std::size_t base = 0;
+    if (const LineWidths* widths = long_line(l)) {
+      if (!options_.wrap_lines) rows.front() = visible_part(rows.front(), *widths, width);
+      base = rows[first_row].start;
+      lines_[l] = content_.get_line_piece(l, base, rows[end_row - 1].end);
+      frags = &lines_[l];
+    } else {
+      frags = &line(l);
+    }
+    for (std::size_t r = first_row; r < end_row; ++r) {
       DrawnRow drawn;
       drawn.last_of_line = r + 1 == rows.size();
-      draw_row(ctx, rows[r], content_rect_.x, y, width, style, drawn);
+      draw_row(ctx, rows[r], *frags, base, content_rect_.x, y, width, style, drawn);
       render_info_.displayed_lines.push_back(l);
       drawn_rows_.push_back(std::move(drawn));
       ++y;
@@ -297,8 +377,8 @@ void Window::place_cursor(RenderContext& ctx) const {
   }
 }
 
-void Window::draw_row(RenderContext& ctx, const Row& row, int x, int y, int width, const std::string& style,
-                      DrawnRow& drawn) {
+void Window::draw_row(RenderContext& ctx, const Row& row, const Fragments& frags, std::size_t base, int x, int y,
+                      int width, const std::string& style, DrawnRow& drawn) {
   const int right = x + width;
   drawn.line = row.line;
   drawn.start = row.start;
@@ -309,17 +389,18 @@ void Window::draw_row(RenderContext& ctx, const Row& row, int x, int y, int widt
     if (x >= right) break;
     x = ctx.screen.put(x, y, f.text, ctx.resolve(join_styles(style, f.style)), right);
   }
-  const Fragments& frags = line(row.line);
   int offset = 0;
   if (!options_.wrap_lines) {
-    const int line_width = fragments_width(frags);
+    const LineWidths* widths = long_line(row.line);
+    const int line_width = widths ? widths->cells_before(widths->length()) : fragments_width(frags);
     if (options_.align == Align::Right) offset = std::max(0, right - x - line_width);
     if (options_.align == Align::Center) offset = std::max(0, (right - x - line_width) / 2);
     offset -= horizontal_scroll_;
   }
-  std::size_t index = 0;  // character index within the line
-  int cell = x + offset;  // where the next character would go
+  std::size_t index = base;  // character index within the line
+  int cell = x + offset;      // where the next character would go
   drawn.content_x = cell;
+  cell += row.start_cell;
   for (std::size_t fi = 0; fi < frags.size(); ++fi) {
     const auto& f = frags[fi];
     const std::size_t begin = index;

@@ -59,6 +59,7 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
     std::size_t start = 0;  // character range of the line shown in this row
     std::size_t end = 0;
     Fragments prefix;
+    int start_cell = 0;  // without wrapping: cells of the line left of `start`
   };
   struct DrawnRow {
     std::size_t line = 0;
@@ -78,10 +79,15 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
   void place_cursor(RenderContext& ctx) const;
   const Fragments& line(std::size_t i);
   std::vector<Row> rows_of(std::size_t line, int width);
+  std::vector<Row> rows_of_long_line(std::size_t line, int width, const LineWidths& widths);
+  const LineWidths* long_line(std::size_t line) const;
+  // A long line's characters that a row without wrapping shows, scrolled sideways.
+  Row visible_part(const Row& row, const LineWidths& widths, int width) const;
   std::size_t cursor_row_in_line(const std::vector<Row>& rows, std::size_t cursor_x) const;
   void scroll_to_cursor(const Point& cursor, int width, int height);
-  void draw_row(RenderContext& ctx, const Row& row, int x, int y, int width, const std::string& style,
-                DrawnRow& drawn);
+  // `frags` hold the line's characters from `base` on.
+  void draw_row(RenderContext& ctx, const Row& row, const Fragments& frags, std::size_t base, int x, int y, int width,
+                const std::string& style, DrawnRow& drawn);
   void draw_margins(RenderContext& ctx, const std::vector<std::shared_ptr<Margin>>& margins,
                     const std::vector<int>& widths, int x, const Rect& rect, const std::string& style);
   std::optional<Point> content_position(int x, int y) const;
@@ -89,7 +95,7 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
   UIControlPtr control_;
   WindowOptions options_;
   UIContent content_;
-  std::map<std::size_t, Fragments> lines_;  // lines fetched during this frame
+  std::map<std::size_t, Fragments> lines_;  // lines fetched during this frame; the drawn piece of a long one
   std::size_t vertical_scroll_ = 0;
   int vertical_scroll_row_ = 0;   // first shown row inside the top line (very long wrapped lines)
   int horizontal_scroll_ = 0;     // cells, without wrapping

@@ -72,11 +72,16 @@ PositionMapping then(PositionMapping first, PositionMapping second) {
 
 std::size_t map_position(const PositionMapping& m, std::size_t i) { return m ? m(i) : i; }
 
+// Characters lexed and processed on either side of a piece, for what looks across its borders.
+constexpr std::size_t kPieceContext = 64;
+
 }  // namespace
 
 BufferControl::BufferControl(std::shared_ptr<Buffer> buffer, BufferControlOptions options)
     : buffer_(std::move(buffer)), options_(std::move(options)) {
   lexer_cache_.set_lexer(options_.lexer);
+  pieces_ = std::all_of(options_.processors.begin(), options_.processors.end(),
+                        [](const ProcessorPtr& p) { return p->works_on_pieces(); });
 }
 
 std::optional<int> BufferControl::preferred_width(int) { return std::nullopt; }
@@ -86,17 +91,20 @@ std::optional<int> BufferControl::preferred_height(int, int max_available) {
   return static_cast<int>(std::min<std::size_t>(lines, static_cast<std::size_t>(std::max(max_available, 0))));
 }
 
-BufferControl::ProcessedLine BufferControl::process(std::size_t row) {
-  const Text& text = frame_document_.text();
-  if (text.line_end(row) - text.line_start(row) > kLongLineLimit) return process_long(row);
+BufferControl::ProcessedLine BufferControl::run_processors(std::size_t row, Fragments fragments,
+                                                           std::optional<Slice> slice) {
   ProcessedLine line;
-  line.fragments = lexer_cache_.line(text, row);
-
+  line.fragments = std::move(fragments);
   PositionMapping s2d;  // empty: identity
   PositionMapping d2s;
   const PositionMapping current = [&s2d](std::size_t i) { return map_position(s2d, i); };
   for (const auto& processor : options_.processors) {
-    const TransformationInput input{*buffer_, frame_document_, row, current, line.fragments, frame_width_, frame_height_};
+    TransformationInput input{*buffer_, frame_document_, row, current, line.fragments, frame_width_, frame_height_};
+    if (slice) {
+      input.is_piece = true;
+      input.slice_start = slice->start;
+      input.slice_start_cell = slice->start_cell;
+    }
     Transformation t = processor->apply_transformation(input);
     line.fragments = std::move(t.fragments);
     s2d = then(std::move(s2d), std::move(t.source_to_display));
@@ -106,59 +114,104 @@ BufferControl::ProcessedLine BufferControl::process(std::size_t row) {
   line.fragments = std::move(shown.fragments);
   s2d = then(std::move(s2d), std::move(shown.source_to_display));
   d2s = then(std::move(shown.display_to_source), std::move(d2s));
-
-  // Selection, painted over whatever the processors made of the characters.
-  if (frame_document_.selection()) {
-    const auto [from, to] = frame_document_.selection_range();
-    const Index line_start = text.line_start(row);
-    const Index line_end = text.line_end(row);
-    if (from <= line_end && to > line_start) {
-      const std::size_t a = map_position(s2d, std::max(from, line_start) - line_start);
-      const std::size_t b = map_position(s2d, std::min(to, line_end) - line_start);
-      style_range(line.fragments, a, b, "class:selected-text");
-      if (to > line_end) line.fragments.push_back({"class:selected-text", U" ", {}});
-    }
-  }
   line.source_to_display = s2d ? s2d : PositionMapping([](std::size_t i) { return i; });
   line.display_to_source = d2s ? d2s : PositionMapping([](std::size_t i) { return i; });
   return line;
 }
 
-// Shows a part of a very long line, plain: three blocks of at least a screenful each, the cursor
-// in the middle one. Blocks are whole rows wide, so moving within a block keeps the picture.
-BufferControl::ProcessedLine BufferControl::process_long(std::size_t row) {
+void BufferControl::paint_selection(std::size_t row, ProcessedLine& line, std::size_t from, std::size_t to) const {
+  if (!frame_document_.selection()) return;
   const Text& text = frame_document_.text();
+  const auto [sel_from, sel_to] = frame_document_.selection_range();
   const Index line_start = text.line_start(row);
-  const std::size_t length = text.line_end(row) - line_start;
-  const auto width = static_cast<std::size_t>(std::max(frame_width_, 1));
-  const std::size_t screenful = std::max(kLongLineLimit / 3, width * static_cast<std::size_t>(std::max(frame_height_, 1)));
-  const std::size_t block = (screenful + width - 1) / width * width;
-  std::size_t start = 0;
-  if (frame_document_.cursor_position_row() == row) {
-    const std::size_t col = frame_document_.cursor_position_col();
-    start = col < block ? 0 : col / block * block - block;
-  }
-  const std::size_t count = std::min(3 * block, length - start);
+  const Index line_end = text.line_end(row);
+  if (sel_from > line_end || sel_to <= line_start) return;
+  const auto column = [&](Index i) { return std::clamp<std::size_t>(i - line_start, from, to) - from; };
+  const std::size_t a = line.source_to_display(column(std::max(sel_from, line_start)));
+  const std::size_t b = line.source_to_display(column(std::min(sel_to, line_end)));
+  style_range(line.fragments, a, b, "class:selected-text");
+  if (sel_to > line_end && line_start + to == line_end) line.fragments.push_back({"class:selected-text", U" ", {}});
+}
 
-  ProcessedLine line;
-  Transformation shown = show_control_characters({{"", text.u32(line_start + start, count), {}}});
-  line.fragments = std::move(shown.fragments);
-  if (frame_document_.selection()) {
-    const auto [from, to] = frame_document_.selection_range();
-    const Index shown_from = line_start + start;
-    const Index shown_to = shown_from + count;
-    if (from < shown_to && to > shown_from) {
-      style_range(line.fragments, map_position(shown.source_to_display, std::max(from, shown_from) - shown_from),
-                  map_position(shown.source_to_display, std::min(to, shown_to) - shown_from), "class:selected-text");
-    }
-  }
-  line.source_to_display = [start, count, s2d = std::move(shown.source_to_display)](std::size_t i) {
-    return map_position(s2d, std::clamp(i, start, start + count) - start);
-  };
-  line.display_to_source = [start, d2s = std::move(shown.display_to_source)](std::size_t d) {
-    return start + map_position(d2s, d);
-  };
+BufferControl::ProcessedLine BufferControl::process(std::size_t row) {
+  const Text& text = frame_document_.text();
+  ProcessedLine line = run_processors(row, lexer_cache_.line(text, row), std::nullopt);
+  // Selection, painted over whatever the processors made of the characters.
+  paint_selection(row, line, 0, text.line_end(row) - text.line_start(row));
   return line;
+}
+
+const BufferControl::LongLine* BufferControl::long_line(std::size_t row) {
+  const Text& text = frame_document_.text();
+  if (!pieces_ || row >= text.line_count() || text.line_end(row) - text.line_start(row) <= options_.long_line) {
+    return nullptr;
+  }
+  auto it = long_lines_.find(row);
+  if (it != long_lines_.end() && !it->second.text.same_tree(text) && !follow_edit(it->second, text, row)) {
+    long_lines_.erase(it);
+    it = long_lines_.end();
+  }
+  if (it == long_lines_.end()) {
+    std::u32string line = text.line(row);
+    LineShape shape(line, options_.processors);
+    long_lines_.erase(row);
+    it = long_lines_.emplace(row, LongLine{text, std::move(line), std::move(shape), LineWidths()}).first;
+  }
+  LongLine& long_line = it->second;
+  long_line.used = frame_;
+  long_line.widths = long_line.shape.widths();
+  const auto selection = frame_document_.selection() ? std::optional(frame_document_.selection_range()) : std::nullopt;
+  if (selection && selection->first <= text.line_end(row) && selection->second > text.line_end(row)) {
+    long_line.widths.set_length(long_line.widths.length() + 1);
+  }
+  return &long_line;
+}
+
+bool BufferControl::follow_edit(LongLine& line, const Text& text, std::size_t row) const {
+  const Text& old = line.text;
+  const Index start = old.line_start(row);
+  if (row >= text.line_count() || text.line_start(row) != start) return false;
+  const std::size_t prefix = old.common_prefix_length(text);
+  const std::size_t suffix = std::min(old.common_suffix_length(text), std::min(old.size(), text.size()) - prefix);
+  const Index old_end = old.size() - suffix;  // the edit: [prefix, old_end) became [prefix, new_end)
+  const Index new_end = text.size() - suffix;
+  if (prefix < start || old_end > start + line.line.size()) return false;
+  const std::u32string inserted = text.u32(prefix, new_end - prefix);
+  if (inserted.find(U'\n') != std::u32string::npos) return false;
+  const std::size_t edit = prefix - start;
+  const std::size_t removed = old_end - prefix;
+  line.line.replace(edit, removed, inserted);
+  line.shape = LineShape(line.shape, line.line, edit, removed, inserted.size(), options_.processors);
+  line.text = text;
+  return true;
+}
+
+Fragments BufferControl::line_piece(std::size_t row, std::size_t from, std::size_t to) {
+  if (to <= from) return {};
+  const LongLine* long_line = this->long_line(row);
+  if (!long_line) return slice_fragments(processed_line(row).fragments, from, to);
+  const LineShape& shape = long_line->shape;
+  const std::size_t length = shape.widths().length();
+  const std::size_t source_from = shape.source_of(std::min(from, length));
+  const std::size_t source_to = to >= length ? shape.source_length() : shape.source_of(to - 1) + 1;
+  const std::size_t a = source_from > kPieceContext ? source_from - kPieceContext : 0;
+  const std::size_t b = std::min(shape.source_length(), source_to + kPieceContext);
+  const std::size_t base = shape.display_of(a);
+  Fragments lexed = lexer_cache_.piece(frame_document_.text(), row, long_line->line, a, b);
+  ProcessedLine piece =
+      run_processors(row, std::move(lexed), Slice{a, shape.processor_column(a)});
+  paint_selection(row, piece, a, b);
+  return slice_fragments(piece.fragments, from - base, to - base);
+}
+
+std::size_t BufferControl::source_to_display(std::size_t row, std::size_t column) {
+  if (const LongLine* long_line = this->long_line(row)) return long_line->shape.display_of(column);
+  return processed_line(row).source_to_display(column);
+}
+
+std::size_t BufferControl::display_to_source(std::size_t row, std::size_t position) {
+  if (const LongLine* long_line = this->long_line(row)) return long_line->shape.source_of(position);
+  return processed_line(row).display_to_source(position);
 }
 
 const BufferControl::ProcessedLine& BufferControl::processed_line(std::size_t row) {
@@ -174,12 +227,24 @@ UIContent BufferControl::create_content(int width, int height) {
   frame_width_ = width;
   frame_height_ = height;
 
+  ++frame_;
+  std::erase_if(long_lines_, [&](const auto& entry) { return entry.second.used + 1 < frame_; });
+
   UIContent content;
   content.line_count = frame_document_.line_count();
   content.get_line = [this](std::size_t row) { return processed_line(row).fragments; };
+  if (pieces_) {
+    content.get_line_widths = [this](std::size_t row) -> const LineWidths* {
+      const LongLine* long_line = this->long_line(row);
+      return long_line ? &long_line->widths : nullptr;
+    };
+    content.get_line_piece = [this](std::size_t row, std::size_t from, std::size_t to) {
+      return line_piece(row, from, to);
+    };
+  }
   const std::size_t row = frame_document_.cursor_position_row();
   const std::size_t col = frame_document_.cursor_position_col();
-  content.cursor = Point{static_cast<int>(processed_line(row).source_to_display(col)), static_cast<int>(row)};
+  content.cursor = Point{static_cast<int>(source_to_display(row, col)), static_cast<int>(row)};
   return content;
 }
 
@@ -190,7 +255,7 @@ Index BufferControl::index_at(std::size_t row, std::size_t display_column) {
   }
   const Text& text = frame_document_.text();
   row = std::min(row, text.line_count() - 1);
-  const std::size_t col = processed_line(row).display_to_source(display_column);
+  const std::size_t col = display_to_source(row, display_column);
   return std::min(text.line_start(row) + col, text.line_end(row));
 }
 

@@ -7,6 +7,7 @@
 
 #include "tui/layout/ui_control.h"
 #include "tui/widgets/lexer_cache.h"
+#include "tui/widgets/line_shape.h"
 #include "tui/widgets/processor.h"
 
 namespace tui {
@@ -16,6 +17,9 @@ struct BufferControlOptions {
   LineLexerPtr lexer{};
   bool focusable = true;
   std::function<void()> on_click;  // e.g. move the focus here
+  // Lines longer than this (characters) are lexed and processed only where shown, when every
+  // processor can work on pieces.
+  std::size_t long_line = 10000;
 };
 
 class BufferControl : public UIControl {
@@ -45,12 +49,36 @@ class BufferControl : public UIControl {
     PositionMapping source_to_display;
     PositionMapping display_to_source;
   };
-  // One line as it is drawn this frame.
+  // One line as it is drawn this frame, whole.
   const ProcessedLine& processed_line(std::size_t row);
+  // The display characters [from, to) of a line as processed_line(row) has them; on a long line
+  // only they (with a little context) are lexed and processed.
+  Fragments line_piece(std::size_t row, std::size_t from, std::size_t to);
 
  private:
+  struct LongLine {
+    Text text;
+    std::u32string line;
+    LineShape shape;
+    LineWidths widths;  // the shape's, plus the selection's blank past the end
+    std::uint64_t used = 0;  // the last frame that showed it
+  };
+
   ProcessedLine process(std::size_t row);
-  ProcessedLine process_long(std::size_t row);
+  // The processors and the control characters over `fragments`, the line from `slice_start` on.
+  // A piece has `slice_start` (a source column) and the display cells left of it.
+  struct Slice {
+    std::size_t start = 0;
+    int start_cell = 0;
+  };
+  ProcessedLine run_processors(std::size_t row, Fragments fragments, std::optional<Slice> slice);
+  // Paints the selection over the source columns [from, to) of the line that `line` holds.
+  void paint_selection(std::size_t row, ProcessedLine& line, std::size_t from, std::size_t to) const;
+  const LongLine* long_line(std::size_t row);
+  // Brings a long line up to `text` when an edit inside it is all that changed; false if not.
+  bool follow_edit(LongLine& line, const Text& text, std::size_t row) const;
+  std::size_t source_to_display(std::size_t row, std::size_t column);
+  std::size_t display_to_source(std::size_t row, std::size_t position);
   Index index_at(std::size_t row, std::size_t display_column);
 
   std::shared_ptr<Buffer> buffer_;
@@ -61,6 +89,9 @@ class BufferControl : public UIControl {
   int frame_width_ = 0;
   int frame_height_ = 0;
   std::unordered_map<std::size_t, ProcessedLine> frame_lines_;
+  bool pieces_ = false;  // every processor works on pieces
+  std::unordered_map<std::size_t, LongLine> long_lines_;  // by row, of recent frames' texts
+  std::uint64_t frame_ = 0;
   std::optional<Index> drag_anchor_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/layout/fragment_utils.h"
 #include "tui/widgets/text_diff.h"
 
 namespace tui {
@@ -13,6 +14,11 @@ constexpr std::size_t kMaxCachedLines = 4096;
 // state starts afresh kResyncLines before the target.
 constexpr std::size_t kBand = 20000;
 constexpr std::size_t kResyncLines = 500;
+// States inside long lines: one every so many characters. An edit drops those less than
+// kPointMargin before it too, since the lexer may have looked a little ahead of a point.
+constexpr std::size_t kPointEvery = 1024;
+constexpr std::size_t kPointMargin = 1024;
+constexpr std::size_t kMaxLinesWithPoints = 64;
 
 }  // namespace
 
@@ -24,6 +30,7 @@ void LexerCache::set_lexer(LineLexerPtr lexer) {
 void LexerCache::clear() {
   checkpoints_.clear();
   lines_.clear();
+  line_points_.clear();
   next_state_.reset();
   next_row_ = 0;
 }
@@ -32,6 +39,7 @@ std::size_t LexerCache::band_start() const {
   std::size_t start = next_state_ ? next_row_ : static_cast<std::size_t>(-1);
   if (!checkpoints_.empty()) start = std::min(start, checkpoints_.begin()->first);
   for (const auto& entry : lines_) start = std::min(start, entry.first);
+  if (!line_points_.empty()) start = std::min(start, line_points_.begin()->first);
   return start;
 }
 
@@ -39,6 +47,7 @@ std::size_t LexerCache::band_end() const {
   std::size_t end = next_state_ ? next_row_ : 0;
   if (!checkpoints_.empty()) end = std::max(end, checkpoints_.rbegin()->first);
   for (const auto& entry : lines_) end = std::max(end, entry.first);
+  if (!line_points_.empty()) end = std::max(end, line_points_.rbegin()->first);
   return end;
 }
 
@@ -52,6 +61,7 @@ void LexerCache::sync(const Text& text) {
     const Index same = first_difference(text_, text, from, limit);
     if (same < limit) {
       const std::size_t changed = text_.row_of(same);
+      forget_points_after(changed, same - text_.line_start(changed));
       // The state at the start of the changed line still holds: the lines above did not change.
       if (const auto it = lines_.find(changed); it != lines_.end()) checkpoints_[changed] = it->second.start_state;
       checkpoints_.erase(checkpoints_.upper_bound(changed), checkpoints_.end());
@@ -62,7 +72,18 @@ void LexerCache::sync(const Text& text) {
   text_ = text;
 }
 
+void LexerCache::forget_points_after(std::size_t row, std::size_t column) {
+  line_points_.erase(line_points_.upper_bound(row), line_points_.end());
+  const auto it = line_points_.find(row);
+  if (it == line_points_.end()) return;
+  const std::size_t cut = column > kPointMargin ? column - kPointMargin : 0;
+  auto& points = it->second.points;
+  points.erase(points.lower_bound(cut), points.end());
+  std::erase_if(it->second.segments, [&](const auto& entry) { return entry.second.end >= cut; });
+}
+
 void LexerCache::forget_rows_before(std::size_t row) {
+  line_points_.erase(line_points_.begin(), line_points_.lower_bound(row));
   checkpoints_.erase(checkpoints_.begin(), checkpoints_.lower_bound(row));
   std::erase_if(lines_, [&](const auto& entry) { return entry.first < row; });
 }
@@ -71,12 +92,6 @@ void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_
   if (lines_.size() > kMaxCachedLines) lines_.clear();
   while (row <= target) {
     if (row % kCheckpointEvery == 0) checkpoints_[row] = state;
-    // A very long line is shown unlexed (see BufferControl) and keeps the state as it is.
-    if (text_.line_end(row) - text_.line_start(row) > kLongLineLimit) {
-      if (target - row < kCheckpointEvery) lines_[row] = {{}, state};
-      ++row;
-      continue;
-    }
     auto [fragments, next] = lexer_->lex_line(text_.line(row), state);
     ++lexed_lines_;
     if (target - row < kCheckpointEvery) lines_[row] = {std::move(fragments), state};
@@ -88,12 +103,7 @@ void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_
   if (row > 2 * kBand && band_start() < row - 2 * kBand) forget_rows_before(row - kBand);
 }
 
-Fragments LexerCache::line(const Text& text, std::size_t row) {
-  if (!lexer_) return {{"", text.line(row), {}}};
-  sync(text);
-  row = std::min(row, text_.line_count() - 1);
-  if (const auto it = lines_.find(row); it != lines_.end()) return it->second.fragments;
-
+std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t row) {
   std::size_t start = 0;
   LineLexer::StatePtr state;
   if (const auto it = checkpoints_.upper_bound(row); it != checkpoints_.begin()) {
@@ -112,8 +122,86 @@ Fragments LexerCache::line(const Text& text, std::size_t row) {
     start = row > kResyncLines ? row - kResyncLines : 0;
     state = lexer_->initial_state();
   }
-  lex_from(start, state, row);
+  return {start, std::move(state)};
+}
+
+Fragments LexerCache::line(const Text& text, std::size_t row) {
+  if (!lexer_) return {{"", text.line(row), {}}};
+  sync(text);
+  row = std::min(row, text_.line_count() - 1);
+  if (const auto it = lines_.find(row); it != lines_.end()) return it->second.fragments;
+  auto [start, state] = resume_point(row);
+  lex_from(start, std::move(state), row);
   return lines_[row].fragments;
+}
+
+LineLexer::StatePtr LexerCache::start_state(std::size_t row) {
+  if (const auto it = lines_.find(row); it != lines_.end()) return it->second.start_state;
+  if (row == 0) {
+    auto& first = checkpoints_[0];
+    if (!first) first = lexer_->initial_state();
+    return first;
+  }
+  auto [start, state] = resume_point(row);
+  if (start == row) return state;
+  lex_from(start, std::move(state), row - 1);
+  return next_state_;
+}
+
+Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_view line, std::size_t from,
+                            std::size_t to) {
+  to = std::min(to, line.size());
+  from = std::min(from, to);
+  if (!lexer_) return {{"", std::u32string(line.substr(from, to - from)), {}}};
+  if (!lexer_->lexes_pieces()) return slice_fragments(this->line(text, row), from, to);
+  sync(text);
+  row = std::min(row, text_.line_count() - 1);
+  if (const auto it = lines_.find(row); it != lines_.end()) return slice_fragments(it->second.fragments, from, to);
+
+  const LineLexer::StatePtr state = start_state(row);
+  LinePoints& known = line_points_[row];
+  if (!known.start_state || !known.start_state->equals(*state)) known = LinePoints{state, {}, {}};
+  std::size_t at = 0;
+  LineLexer::StatePtr at_state = state;
+  if (const auto it = known.points.upper_bound(from); it != known.points.begin()) {
+    at = std::prev(it)->first;
+    at_state = std::prev(it)->second;
+  }
+  const std::size_t first = at;
+  Fragments fragments;  // from `first` on
+  for (auto seg = known.segments.find(at); seg != known.segments.end() && at < to; seg = known.segments.find(at)) {
+    fragments.insert(fragments.end(), seg->second.fragments.begin(), seg->second.fragments.end());
+    at = seg->second.end;
+    at_state = known.points.at(at);
+  }
+  if (at >= to) return slice_fragments(fragments, from - first, to - first);
+
+  LineLexer::Piece lexed = lexer_->lex_piece(line, at, at_state, to, kPointEvery);
+  lexed_piece_characters_ += lexed.end - at;
+  // Segments near the piece are kept: the next frame after an edit lexes only from the last
+  // point the edit left. Not past `to`, where the lexer may not have finished painting.
+  std::erase_if(known.segments, [&](const auto& entry) { return entry.first + 2 * kPointEvery < from || entry.first > to; });
+  std::size_t segment_start = at;
+  for (auto& [position, point_state] : lexed.points) {
+    if (segment_start + 2 * kPointEvery >= from && position <= to) {
+      known.segments[segment_start] = {position, slice_fragments(lexed.fragments, segment_start - at, position - at)};
+    }
+    segment_start = position;
+    known.points.emplace(position, std::move(point_state));
+  }
+  // At the line's end the next line's state is known: the lines below need no whole-line pass.
+  if (lexed.line_end_state && (!next_state_ || next_row_ <= row + 1)) {
+    next_row_ = row + 1;
+    next_state_ = std::move(lexed.line_end_state);
+  }
+  if (line_points_.size() > kMaxLinesWithPoints) {
+    const auto keep = line_points_.find(row);
+    line_points_.erase(line_points_.begin(), keep);
+    line_points_.erase(std::next(line_points_.find(row)), line_points_.end());
+  }
+  fragments.insert(fragments.end(), std::make_move_iterator(lexed.fragments.begin()),
+                   std::make_move_iterator(lexed.fragments.end()));
+  return slice_fragments(fragments, from - first, to - first);
 }
 
 }  // namespace tui

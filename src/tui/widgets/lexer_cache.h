@@ -7,6 +7,9 @@
 // starts lexing a little before the target with the lexer's initial state, and a change above
 // the band is not looked for. Colours can then be off until the band is lexed again (inside a
 // very long comment, say), but neither a jump nor a keystroke costs a pass over the whole text.
+//
+// Inside a long line the lexer's state is remembered every thousand characters or so, so that a
+// part of it is lexed from the nearest such point before it, and no further than asked.
 #include <map>
 #include <unordered_map>
 
@@ -22,9 +25,13 @@ class LexerCache {
 
   // Fragments of one line of `text`; one fragment with style "" without a lexer.
   Fragments line(const Text& text, std::size_t row);
+  // Fragments of the characters [from, to) of one line of `text` (`line` is that line's text).
+  Fragments piece(const Text& text, std::size_t row, std::u32string_view line, std::size_t from, std::size_t to);
 
   // For tests: how many lines were lexed since the cache was created.
   std::size_t lexed_lines() const { return lexed_lines_; }
+  // For tests: how many characters pieces of lines lexed since the cache was created.
+  std::size_t lexed_piece_characters() const { return lexed_piece_characters_; }
 
  private:
   struct Line {
@@ -32,7 +39,22 @@ class LexerCache {
     LineLexer::StatePtr start_state;
   };
 
+  // States inside one long line, valid while the line starts in `start_state`, and the
+  // fragments lexed from one point (or the line's start) to the next, near what was shown.
+  struct Segment {
+    std::size_t end;  // a point
+    Fragments fragments;
+  };
+  struct LinePoints {
+    LineLexer::StatePtr start_state;
+    std::map<std::size_t, LineLexer::StatePtr> points;
+    std::map<std::size_t, Segment> segments;  // by start
+  };
+
   void sync(const Text& text);
+  std::pair<std::size_t, LineLexer::StatePtr> resume_point(std::size_t row);
+  LineLexer::StatePtr start_state(std::size_t row);
+  void forget_points_after(std::size_t row, std::size_t column);
   void clear();
   std::size_t band_start() const;
   std::size_t band_end() const;
@@ -43,9 +65,11 @@ class LexerCache {
   Text text_;
   std::map<std::size_t, LineLexer::StatePtr> checkpoints_;  // state at the start of a line
   std::unordered_map<std::size_t, Line> lines_;
+  std::map<std::size_t, LinePoints> line_points_;  // by row
   std::size_t next_row_ = 0;  // where sequential lexing stopped: the state at its start
   LineLexer::StatePtr next_state_;
   std::size_t lexed_lines_ = 0;
+  std::size_t lexed_piece_characters_ = 0;
 };
 
 }  // namespace tui

@@ -2,8 +2,14 @@
 // Line processors: per-line transformations of the fragments before display. Each one sees the
 // fragments the one before produced and the source-to-display column mapping built so far.
 // Positions are character indexes in the line's fragments.
+//
+// A long line may be processed a piece at a time; then the fragments hold the piece, from a
+// source column on, and the processor finds what it needs beyond them in the document.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "tui/style/fragment.h"
@@ -21,6 +27,19 @@ struct TransformationInput {
   const Fragments& fragments;
   int width = 0;
   int height = 0;
+  // On a piece of a long line: its first source column, and the display cells left of it (as
+  // the processors count them: before control characters are shown in caret notation).
+  // `source_to_display` then maps columns counted from `slice_start` to positions in `fragments`.
+  bool is_piece = false;
+  std::size_t slice_start = 0;
+  int slice_start_cell = 0;
+
+  // Position in `fragments` of a source column of the line; none before the piece. Positions
+  // past the piece's end are at or after its length.
+  std::optional<std::size_t> position_of_column(std::size_t column) const {
+    if (column < slice_start) return std::nullopt;
+    return source_to_display(column - slice_start);
+  }
 };
 
 struct Transformation {
@@ -34,6 +53,13 @@ class Processor {
  public:
   virtual ~Processor();
   virtual Transformation apply_transformation(const TransformationInput& input) const = 0;
+
+  // Whether it gives the same characters on a piece of a line as on the whole line there. Such a
+  // processor makes of each character something just as wide, but for the characters it widens.
+  virtual bool works_on_pieces() const { return false; }
+  virtual std::u32string_view widened_characters() const { return {}; }
+  // What a widened character becomes where it starts at display cell `column` of the line.
+  virtual std::u32string widen(char32_t c, int) const { return std::u32string(1, c); }
 };
 
 using ProcessorPtr = std::shared_ptr<const Processor>;

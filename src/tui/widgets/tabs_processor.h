@@ -11,6 +11,9 @@ class TabsProcessor : public Processor {
   TabsProcessor(char32_t first_char = U'|', char32_t fill_char = U' ', int tabstop = 4,
                 std::string style = "class:tab");
   Transformation apply_transformation(const TransformationInput& input) const override;
+  bool works_on_pieces() const override { return true; }
+  std::u32string_view widened_characters() const override { return U"\t"; }
+  std::u32string widen(char32_t c, int column) const override;
 
  private:
   char32_t first_char_;

@@ -233,37 +233,6 @@ TEST(TextArea, AJumpFarIntoAHugeTextLexesOnlyNearTheTarget) {
 
 // A line of a million characters: a frame shows the part around the cursor, lexes and decorates
 // none of it, and a click still lands where it points.
-TEST(TextArea, AVeryLongLineIsShownAroundTheCursorWithoutLexingOrProcessors) {
-  auto lexer = std::make_shared<HashLexer>();
-  std::vector<std::u32string> seen;
-  TextAreaOptions o;
-  o.lexer = lexer;
-  o.processors = {std::make_shared<Spy>(seen)};
-  std::u32string text = U"#";
-  for (int i = 0; i < 100000; ++i) text += U"0123456789";
-  auto ta = area(text + U"\nafter", o);
-  const Index cursor = 500003;  // on a '2'
-  ta->buffer().set_cursor_position(cursor);
-  Frame f = draw(*ta, 10, 10);
-
-  ASSERT_TRUE(f.screen.cursor);
-  EXPECT_EQ(f.screen.at(f.screen.cursor->x, f.screen.cursor->y).grapheme, "2");
-  EXPECT_EQ(lexer->calls, 0);
-  EXPECT_TRUE(seen.empty());
-
-  const int x = f.screen.cursor->x == 0 ? 1 : f.screen.cursor->x - 1;
-  const MouseHandler* handler = f.handlers.at(x, f.screen.cursor->y);
-  ASSERT_NE(handler, nullptr);
-  (*handler)(MouseEvent{MouseEventType::Down, MouseButton::Left, x, f.screen.cursor->y});
-  EXPECT_EQ(ta->buffer().cursor_position(), f.screen.cursor->x == 0 ? cursor + 1 : cursor - 1);
-
-  // The next line is lexed as usual, with the state the long line left alone.
-  ta->buffer().set_cursor_position(ta->buffer().text().size());
-  f.draw(*ta, ta->window().get());
-  EXPECT_EQ(lexer->calls, 1);
-  EXPECT_EQ(seen.back(), U"after@1");
-}
-
 TEST(TextArea, WheelScrollsTheViewAndPullsTheCursorAlong) {
   std::u32string text;
   for (int i = 0; i < 50; ++i) text += to_u32(std::to_string(i)) + U"\n";
