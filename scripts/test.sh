@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include layering of src/, then builds and runs every test twice: in a normal build
-# and with AddressSanitizer + UBSan; the test programs that run more than one thread run a third
-# time under ThreadSanitizer.
+# and with AddressSanitizer + UBSan, followed by a short soak of the sanitizer build; the test
+# programs that run more than one thread run a third time under ThreadSanitizer, and each fuzz
+# target runs briefly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -19,7 +20,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPLOK_SANITIZE=ON -DPLOK_BUILD_BENCH=OFF
 
 # A short soak of the sanitizer build in a pseudo-terminal: random input, then undo all and save.
-python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 1000 --session-events 400
+# Frame times are measured by the long runs; here a frame only has to come at all.
+python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 1000 --session-events 400 \
+  --seed 20261215 --slow-frame 30
 
 # Permission tests skip as the superuser: run their programs once more as an ordinary user.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)

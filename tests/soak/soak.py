@@ -296,14 +296,14 @@ class Session:
                 took = now - sent_at - starved
                 self.worst_frame = max(self.worst_frame, took)
                 self.worst_wall = max(self.worst_wall, now - sent_at)
-                if took > SLOW_FRAME:
+                if took > self.args.slow_frame:
                     self.fail(f"a frame ended {now - sent_at:.2f} s after its input "
                               f"({starved:.2f} s of it waiting for a CPU)")
                 # Drain what follows at once (a second frame from the same input).
                 while self.pump(0.002):
                     pass
                 return True
-            if now - sent_at - (self.run_queue_wait() - waited_before) > SLOW_FRAME + 1 and self.main_thread_busy():
+            if now - sent_at - (self.run_queue_wait() - waited_before) > self.args.slow_frame + 1 and self.main_thread_busy():
                 self.save_backtrace()
                 self.fail(f"still busy {now - sent_at:.2f} s after the input, no frame")
             if self.proc.poll() is not None:
@@ -536,6 +536,9 @@ def main():
     parser.add_argument("--events", type=int, default=5000)
     parser.add_argument("--session-events", type=int, default=2000)
     parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--slow-frame", type=float, default=SLOW_FRAME,
+                        help="seconds after which a frame counts as a finding (a long run measures with 1; "
+                             "the test command only guards against hangs)")
     parser.add_argument("--max-seconds", type=float, default=float("inf"),
                         help="start no new session after this long")
     parser.add_argument("--replay", metavar="DIR", help="send the inputs of a kept failed session again")
