@@ -31,6 +31,7 @@ FRAME_END = b"\x1b[?2026l"
 SLOW_FRAME = 1.0          # seconds from an input to the end of the frame it caused
 ESCAPE_SETTLE = 0.15      # a lone Esc is decoded once nothing follows it for a while
 EXIT_QUESTION = "Unsaved changes"
+MESSAGE_CLOSE = "<  Close   >"
 
 KEYS = {
     "up": "\x1b[A", "down": "\x1b[B", "right": "\x1b[C", "left": "\x1b[D",
@@ -331,6 +332,10 @@ class Session:
     def question_up(self):
         return EXIT_QUESTION in self.screen.text()
 
+    def message_up(self):
+        """A message dialog, which only its "Close" button closes (Esc does not)."""
+        return MESSAGE_CLOSE in self.screen.text()
+
     # ---- random events ---------------------------------------------------------------------------
     def mouse(self, button, x, y, release=False):
         return f"\x1b[<{button};{x + 1};{y + 1}{'m' if release else 'M'}"
@@ -461,7 +466,9 @@ class Session:
         for _ in range(30):
             if self.question_up():
                 break
-            if not self.send(KEYS["esc"], ESCAPE_SETTLE):
+            # Enter presses a message's "Close", which has the focus; Esc closes everything else.
+            key = KEYS["enter"] if self.message_up() else KEYS["esc"]
+            if not self.send(key, ESCAPE_SETTLE if key == KEYS["esc"] else 0.003):
                 return self.early_exit()
         else:
             self.fail("Esc neither exits nor asks; the screen:\n" + self.screen.text())
