@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_screen.h"
 #include "globals.h"
 #include "lexers/highlight_lexer.h"
 #include "processors/processor_chain.h"
@@ -46,22 +47,6 @@ const tui::Text& large_text(std::size_t megabytes) {
   if (it == texts.end()) it = texts.emplace(megabytes, tui::Text(source(megabytes))).first;
   return it->second;
 }
-
-class BenchScreen : public plok::ScreenAccess {
- public:
-  explicit BenchScreen(tui::Buffer& buffer) : buffer_(buffer) {}
-  tui::Buffer& focused_buffer() override { return buffer_; }
-  tui::Buffer& main_buffer() override { return buffer_; }
-  bool is_text_field_focused() const override { return true; }
-  bool is_find_toolbar_focused() const override { return false; }
-  bool is_replace_toolbar_focused() const override { return false; }
-  bool is_menu_focused() const override { return false; }
-  void set_clipboard_text(std::u32string_view) override {}
-  std::u32string clipboard_text() override { return {}; }
-
- private:
-  tui::Buffer& buffer_;
-};
 
 // The main text area with the C lexer and all line processors, and the find toolbar's field
 // and box, wired as the main screen wires them.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_screen.h"
 #include "lexers/highlight_lexer.h"
 #include "processors/processor_chain.h"
 #include "syntax/registry.h"
@@ -33,22 +34,6 @@ std::string minified_js(std::size_t bytes) {
   }
   return text;
 }
-
-class BenchScreen : public plok::ScreenAccess {
- public:
-  explicit BenchScreen(tui::Buffer& buffer) : buffer_(buffer) {}
-  tui::Buffer& focused_buffer() override { return buffer_; }
-  tui::Buffer& main_buffer() override { return buffer_; }
-  bool is_text_field_focused() const override { return true; }
-  bool is_find_toolbar_focused() const override { return false; }
-  bool is_replace_toolbar_focused() const override { return false; }
-  bool is_menu_focused() const override { return false; }
-  void set_clipboard_text(std::u32string_view) override {}
-  std::u32string clipboard_text() override { return {}; }
-
- private:
-  tui::Buffer& buffer_;
-};
 
 struct Editor {
   std::shared_ptr<tui::Buffer> buffer;

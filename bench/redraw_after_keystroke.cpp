@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_screen.h"
 #include "lexers/highlight_lexer.h"
 #include "processors/processor_chain.h"
 #include "syntax/registry.h"
@@ -27,23 +28,6 @@ const tui::Text& large_text() {
 std::shared_ptr<const tui::LineLexer> c_lexer() {
   return std::make_shared<const plok::HighlightLexer>(syntax::Registry::instance().by_id("c"));
 }
-
-// The word-under-cursor processor reads the main text area through the screen access.
-class BenchScreen : public plok::ScreenAccess {
- public:
-  explicit BenchScreen(tui::Buffer& buffer) : buffer_(buffer) {}
-  tui::Buffer& focused_buffer() override { return buffer_; }
-  tui::Buffer& main_buffer() override { return buffer_; }
-  bool is_text_field_focused() const override { return true; }
-  bool is_find_toolbar_focused() const override { return false; }
-  bool is_replace_toolbar_focused() const override { return false; }
-  bool is_menu_focused() const override { return false; }
-  void set_clipboard_text(std::u32string_view) override {}
-  std::u32string clipboard_text() override { return {}; }
-
- private:
-  tui::Buffer& buffer_;
-};
 
 void draw_visible_lines(tui::BufferControl& control) {
   const tui::UIContent content = control.create_content(SCREEN_COLS, SCREEN_ROWS);

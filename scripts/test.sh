@@ -15,7 +15,8 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_BUILD_BENCH=OFF
+# The benchmarks are built here too (not run), so they keep compiling as the code changes.
+run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_BUILD_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPLOK_SANITIZE=ON -DPLOK_BUILD_BENCH=OFF
 
