@@ -8,14 +8,11 @@
 #include "dialogs/show_message.h"
 #include "globals.h"
 #include "tui/layout/split.h"
-#include "tui/text/buffer.h"
-#include "tui/text/document.h"
 #include "tui/widgets/button.h"
 #include "tui/widgets/label.h"
 #include "tui/widgets/menu_container.h"
-#include "util/focus_access.h"
 #include "util/git_helper.h"
-#include "util/read_file.h"
+#include "util/text_helper.h"
 
 namespace plok {
 namespace {
@@ -28,15 +25,6 @@ void update_blame_menu_label() {
 }
 
 void show_untracked_error(const std::string& title) { show_message(title, std::string(GIT_ERROR_TEXT)); }
-
-// The file as the restore left it: unreadable counts as empty.
-tui::Text read_restored_file(const std::string& path) {
-  try {
-    return read_file(path);
-  } catch (const std::system_error&) {
-    return tui::Text();
-  }
-}
 
 void show_restore_dialog() {
   auto cancel = std::make_shared<tui::Button>(U"Cancel");
@@ -91,12 +79,7 @@ void perform_git_checkout() {
     globals.git_revert_failed = true;
     return;
   }
-  tui::Buffer& buffer = focus::main_buffer();
-  const tui::Document before = buffer.document();
-  const tui::Text text = read_restored_file(globals.file_path);
-  const tui::Document after(text, 0);
-  buffer.set_text(text, after.translate_row_col_to_index(before.cursor_position_row(), before.cursor_position_col()));
-  globals.saved_text = text;
+  reload_main_text_from_file();
 }
 
 }  // namespace plok

@@ -115,4 +115,12 @@ tui::Text read_file(const std::string& path) {
   return read_as_latin1(*file, path);
 }
 
+tui::Text read_file_or_empty(const std::string& path) {
+  try {
+    return read_file(path);
+  } catch (const std::system_error&) {
+    return tui::Text();
+  }
+}
+
 }  // namespace plok

@@ -10,4 +10,7 @@ namespace plok {
 // std::system_error.
 tui::Text read_file(const std::string& path);
 
+// The same, with a file that cannot be read counting as "".
+tui::Text read_file_or_empty(const std::string& path);
+
 }  // namespace plok

@@ -9,6 +9,7 @@
 #include "tui/widgets/checkbox.h"
 #include "tui/widgets/text_area.h"
 #include "util/focus_access.h"
+#include "util/read_file.h"
 #include "util/word_index.h"
 #include "util/word_suggestions.h"
 
@@ -455,6 +456,15 @@ std::string get_find_information() {
   }
   return "(match " + std::to_string(matches->count_ending_at_or_before(cursor) + 1) + " of " +
          std::to_string(count) + ")";
+}
+
+void reload_main_text_from_file() {
+  const tui::Text text = read_file_or_empty(globals.file_path);
+  tui::Buffer& buffer = main_area();
+  const tui::Document before = buffer.document();
+  const tui::Document after(text, 0);
+  buffer.set_text(text, after.translate_row_col_to_index(before.cursor_position_row(), before.cursor_position_col()));
+  globals.saved_text = text;
 }
 
 }  // namespace plok

@@ -112,4 +112,8 @@ bool has_nonempty_selection(const tui::Buffer& buffer);  // without copying the 
 void delete_selection(tui::Buffer& buffer);        // the text goes nowhere
 void select_range(tui::Buffer& buffer, tui::Index anchor, tui::Index cursor);
 
+// Replaces the main text with the file as it is on disk now (unreadable counts as empty) and
+// records it as `saved_text`; the cursor keeps its row and column, limited to the new text.
+void reload_main_text_from_file();
+
 }  // namespace plok

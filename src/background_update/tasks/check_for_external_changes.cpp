@@ -11,11 +11,11 @@
 #include "dialogs/closable_dialog.h"
 #include "globals.h"
 #include "tui/text/buffer.h"
-#include "tui/text/document.h"
 #include "tui/widgets/button.h"
 #include "tui/widgets/label.h"
 #include "util/focus_access.h"
 #include "util/read_file.h"
+#include "util/text_helper.h"
 
 namespace plok {
 namespace {
@@ -45,15 +45,6 @@ std::optional<CheckInputs> copy_inputs() {
   const std::lock_guard lock(state_lock);
   if (globals.save_in_progress || !focus::is_text_field_focused()) return std::nullopt;
   return CheckInputs{globals.file_path, globals.saved_text, focus::main_buffer().text(), globals.save_count};
-}
-
-// The file as a reload sees it: unreadable counts as empty.
-tui::Text read_file_or_empty(const std::string& path) {
-  try {
-    return read_file(path);
-  } catch (const std::system_error&) {
-    return tui::Text();
-  }
 }
 
 void show_external_change_dialog() {
@@ -143,13 +134,6 @@ void CheckForExternalChanges::run() {
 
 void ignore_external_change() { globals.saved_text = read_file_or_empty(globals.file_path); }
 
-void reload_from_disk() {
-  const tui::Text text = read_file_or_empty(globals.file_path);
-  tui::Buffer& buffer = focus::main_buffer();
-  const tui::Document before = buffer.document();
-  const tui::Document after(text, 0);
-  buffer.set_text(text, after.translate_row_col_to_index(before.cursor_position_row(), before.cursor_position_col()));
-  globals.saved_text = text;
-}
+void reload_from_disk() { reload_main_text_from_file(); }
 
 }  // namespace plok
