@@ -15,13 +15,12 @@
 import argparse
 import os
 import select
-import signal
 import statistics
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from open_large_file import QUERIES, first_line_of, spawn, squeeze  # noqa: E402
+from open_large_file import QUERIES, first_line_of, spawn, squeeze, stop  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 KEY = b"Q"  # appears nowhere in the generated file
@@ -91,12 +90,7 @@ def run(argv, rows, cols, warmup, idle, typing, start_keys):
         result["key_median_ms"] = f"{statistics.median(latencies):.1f}"
         result["keys_over_50ms"] = str(sum(1 for latency in latencies if latency > 50))
     finally:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        os.waitpid(pid, 0)
-        os.close(master)
+        stop(pid, master)
     return result
 
 

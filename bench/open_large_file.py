@@ -176,6 +176,16 @@ def spawn(argv, rows, cols):
     return pid, master
 
 
+def stop(pid, master):
+    """Kills the program started by spawn() and closes its terminal."""
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    os.waitpid(pid, 0)
+    os.close(master)
+
+
 def time_first_screen(argv, rows, cols, settle, timeout=300.0, needle_chars=None):
     needle = squeeze(first_line_of(argv[-1])[:needle_chars])
     start = time.monotonic()
@@ -210,12 +220,7 @@ def time_first_screen(argv, rows, cols, settle, timeout=300.0, needle_chars=None
                         break
         rss_settled = peak_rss_kib(pid)
     finally:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        os.waitpid(pid, 0)
-        os.close(master)
+        stop(pid, master)
     return first_screen, rss_at_screen, rss_settled
 
 
@@ -272,12 +277,7 @@ def time_keystrokes(argv, rows, cols, needle_chars, setup, count, timeout=120.0)
             times.append(time.monotonic() - start)
             drain(master, 0.2)
     finally:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        os.waitpid(pid, 0)
-        os.close(master)
+        stop(pid, master)
     return times
 
 
