@@ -416,6 +416,9 @@ class Session:
                 self.may_have_saved = True  # "Save & Exit" writes the file
                 return self.send(self.rng.choice([KEYS["tab"], KEYS["right"], KEYS["left"]])) and self.send(KEYS["enter"])
             return self.send(KEYS["enter"])
+        if self.rows < 24 or self.cols < 80:
+            # The exit dialog may be up but too small to show its title; later keys may save.
+            self.may_have_saved = True
         return True
 
     # ---- ending --------------------------------------------------------------------------------------
