@@ -43,20 +43,40 @@ std::size_t size_when_opened(const UniqueFd& file) {
   return static_cast<std::size_t>(info.st_size);
 }
 
+// Hands out the file's blocks one by one, up to the size the file had when it was opened.
+class BlockReader {
+ public:
+  BlockReader(const UniqueFd& file, const std::string& path)
+      : file_(file), path_(path), left_(size_when_opened(file)) {}
+
+  // The next block; empty at the end of the file.
+  std::string_view next() {
+    while (left_ > 0) {
+      const ssize_t got = ::read(file_.get(), buffer_.get(), std::min(BLOCK_SIZE, left_));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw_errno("Can't read", path_);
+      }
+      if (got == 0) break;
+      left_ -= static_cast<std::size_t>(got);
+      return {buffer_.get(), static_cast<std::size_t>(got)};
+    }
+    return {};
+  }
+
+ private:
+  const UniqueFd& file_;
+  const std::string& path_;
+  std::size_t left_;
+  std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE);
+};
+
 // Calls `consume` with each block read; stops early when it returns false.
 template <typename Consume>
 bool for_each_block(const UniqueFd& file, const std::string& path, Consume consume) {
-  const auto buffer = std::make_unique_for_overwrite<char[]>(BLOCK_SIZE);
-  std::size_t left = size_when_opened(file);
-  while (left > 0) {
-    const ssize_t got = ::read(file.get(), buffer.get(), std::min(BLOCK_SIZE, left));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw_errno("Can't read", path);
-    }
-    if (got == 0) return true;
-    left -= static_cast<std::size_t>(got);
-    if (!consume(std::string_view(buffer.get(), static_cast<std::size_t>(got)))) return false;
+  BlockReader reader(file, path);
+  for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
+    if (!consume(block)) return false;
   }
   return true;
 }
@@ -113,6 +133,36 @@ tui::Text read_file(const std::string& path) {
   const auto file = open_for_reading(path);
   if (!file) return tui::Text();
   return read_as_latin1(*file, path);
+}
+
+bool file_holds_utf8_text(const std::string& path, const tui::Text& text) {
+  const auto file = open_for_reading(path);
+  if (!file) return text.empty();
+  BlockReader reader(*file, path);
+  LineEndNormalizer line_ends;
+  std::string_view unmatched;  // normalised file bytes not yet compared
+  bool equal = true;
+  text.for_each_chunk(0, text.size(), [&](std::string_view chunk) {
+    while (equal && !chunk.empty()) {
+      if (unmatched.empty()) {
+        const std::string_view block = reader.next();
+        if (block.empty()) return equal = false;
+        unmatched = line_ends.normalize(block);
+        continue;
+      }
+      const std::size_t n = std::min(chunk.size(), unmatched.size());
+      equal = chunk.substr(0, n) == unmatched.substr(0, n);
+      chunk.remove_prefix(n);
+      unmatched.remove_prefix(n);
+    }
+    return equal;
+  });
+  while (equal && unmatched.empty()) {
+    const std::string_view block = reader.next();
+    if (block.empty()) return true;
+    unmatched = line_ends.normalize(block);
+  }
+  return false;
 }
 
 tui::Text read_file_or_empty(const std::string& path) {

@@ -84,39 +84,38 @@ std::optional<FileSignature> file_signature(const std::string& path) {
                        since_epoch(info.st_ctim)};
 }
 
-std::optional<tui::Text> CheckForExternalChanges::disk_text(const std::string& path) {
+std::optional<tui::Text> CheckForExternalChanges::changed_disk_text(const std::string& path,
+                                                                   const tui::Text& saved_text) {
   const auto before = file_signature(path);
   if (!before) return std::nullopt;
-  if (read_signature_ == before) return read_text_;
-  tui::Text text;
+  if (checked_signature_ == before && checked_saved_text_.same_tree(saved_text)) return std::nullopt;
+  checked_signature_.reset();
+  std::optional<tui::Text> disk;
   try {
-    text = read_file(path);
+    // Compared as it is read, an unchanged file needs no second copy in memory; only a file
+    // that differs (or is not UTF-8) is read whole.
+    if (!file_holds_utf8_text(path, saved_text)) disk = read_file(path);
   } catch (const std::system_error&) {
     return std::nullopt;  // unreadable: try again next cycle
   }
-  // Changed while being read: the text may be torn, so wait for the writer to finish.
+  // Changed while being read: what was compared may be torn, so wait for the writer to finish.
   if (file_signature(path) != before) return std::nullopt;
-  read_signature_.reset();
-  read_equals_saved_text_ = false;
-  if (!recently_modified(*before)) read_signature_ = before;
-  read_text_ = text;
-  return text;
+  if (disk && *disk != saved_text) return disk;
+  if (!recently_modified(*before)) {
+    checked_signature_ = before;
+    checked_saved_text_ = saved_text;
+  }
+  return std::nullopt;
 }
 
 void CheckForExternalChanges::run() {
   const auto inputs = copy_inputs();
   if (!inputs) return;
-  const auto disk = disk_text(inputs->path);
-  if (!disk) return;
-  // The costly comparisons run here, without the lock; the cache keeps them once per change.
-  const bool unchanged = (read_equals_saved_text_ && saved_text_equal_to_read_.same_tree(inputs->saved_text)) ||
-                         *disk == inputs->saved_text;
-  if (unchanged) {
-    saved_text_equal_to_read_ = inputs->saved_text;
-    read_equals_saved_text_ = read_signature_.has_value();
-    return;
-  }
-  bool editor_holds_disk_text = *disk == inputs->text;
+  // The costly reads and comparisons run here, without the lock.
+  const auto changed = changed_disk_text(inputs->path, inputs->saved_text);
+  if (!changed) return;
+  const tui::Text& disk = *changed;
+  bool editor_holds_disk_text = disk == inputs->text;
   {
     const std::lock_guard lock(state_lock);
     // A save, a reload or an "Ignore" since the copy: decide again next cycle from fresh inputs.
@@ -124,9 +123,9 @@ void CheckForExternalChanges::run() {
         !globals.saved_text.same_tree(inputs->saved_text) || !focus::is_text_field_focused()) {
       return;
     }
-    globals.saved_text = *disk;
+    globals.saved_text = disk;
     const tui::Text& now = focus::main_buffer().text();
-    if (!now.same_tree(inputs->text)) editor_holds_disk_text = now == *disk;
+    if (!now.same_tree(inputs->text)) editor_holds_disk_text = now == disk;
     if (editor_holds_disk_text) return;
   }
   show_external_change_dialog();

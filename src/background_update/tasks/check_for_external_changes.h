@@ -31,14 +31,14 @@ class CheckForExternalChanges {
   void run();
 
  private:
-  std::optional<tui::Text> disk_text(const std::string& path);
+  // The file's text when it holds something else than `saved_text`; nullopt when it holds the
+  // same or when that cannot be told this cycle.
+  std::optional<tui::Text> changed_disk_text(const std::string& path, const tui::Text& saved_text);
 
-  // The last read, reused while the file's signature stays the same. Only a cache: the
-  // decision is always taken against the current `saved_text`.
-  std::optional<FileSignature> read_signature_;
-  tui::Text read_text_;
-  tui::Text saved_text_equal_to_read_;  // a `saved_text` found equal to `read_text_`
-  bool read_equals_saved_text_ = false;
+  // The file's signature when it last held `checked_saved_text_`; while both stay the same, the
+  // file is not read again. Only a cache: the decision is always taken against `saved_text`.
+  std::optional<FileSignature> checked_signature_;
+  tui::Text checked_saved_text_;
 };
 
 // The dialog's buttons, on the UI thread.

@@ -11,6 +11,7 @@
 #include "globals.h"
 #include "handlers/keys_save_file.h"
 #include "tui/app/application.h"
+#include "util/read_file.h"
 
 namespace plok {
 namespace {
@@ -70,6 +71,16 @@ TEST_F(ExternalChanges, QuietWhenTheEditorAlreadyHoldsTheDiskText) {
   EXPECT_FALSE(check_shows_dialog());
   EXPECT_EQ(globals.saved_text.to_utf8(), "a\nb\n");
   EXPECT_TRUE(screen->main.text() == globals.saved_text) << "no longer unsaved";
+}
+
+TEST_F(ExternalChanges, AFileTheReaderDecodesIsUnchangedWhileTheUserEdits) {
+  for (const std::string bytes : {"gr\xFC\xDF\n", "one\r\ntwo\r\n"}) {  // Latin-1; CR LF
+    write(bytes);
+    globals.saved_text = read_file(globals.file_path);
+    screen.emplace("edited|\n");
+    EXPECT_FALSE(check_shows_dialog()) << bytes;
+    EXPECT_FALSE(check_shows_dialog()) << bytes;
+  }
 }
 
 TEST_F(ExternalChanges, AMissingNewFileNeverAsks) {

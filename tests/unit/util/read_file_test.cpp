@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "base/utf8.h"
 #include "temp_dir.h"
 
 namespace plok {
@@ -43,15 +44,27 @@ TEST(ReadFile, DecodesAndNormalisesLineEnds) {
   };
   TempDir dir;
   for (const ReadCase& c : cases) {
-    const tui::Text text = read_file(dir.write("case", c.bytes));
+    const std::string path = dir.write("case", c.bytes);
+    const tui::Text text = read_file(path);
     text.check_invariants();
     EXPECT_TRUE(text.to_utf8() == c.text) << c.name;
+    // The comparison without a second copy agrees with reading UTF-8, and sees any difference.
+    EXPECT_EQ(file_holds_utf8_text(path, tui::Text(c.text)), base::utf8::is_valid(c.bytes)) << c.name;
+    EXPECT_FALSE(file_holds_utf8_text(path, tui::Text(c.text + "\n"))) << c.name;
+    if (!c.text.empty()) {
+      EXPECT_FALSE(file_holds_utf8_text(path, tui::Text(c.text.substr(0, c.text.size() - 1)))) << c.name;
+      std::string changed = c.text;
+      changed[changed.size() / 2] = changed[changed.size() / 2] == 'b' ? 'c' : 'b';
+      EXPECT_FALSE(file_holds_utf8_text(path, tui::Text(changed))) << c.name;
+    }
   }
 }
 
 TEST(ReadFile, MissingFileReadsAsEmpty) {
   TempDir dir;
   EXPECT_TRUE(read_file(dir / "missing.txt").empty());
+  EXPECT_TRUE(file_holds_utf8_text(dir / "missing.txt", tui::Text()));
+  EXPECT_FALSE(file_holds_utf8_text(dir / "missing.txt", tui::Text("x")));
 }
 
 TEST(ReadFile, OtherFailuresReachTheCaller) {
