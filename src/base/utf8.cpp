@@ -1,5 +1,6 @@
 #include "base/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -92,10 +93,55 @@ bool is_valid(std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7FULL;
+
+// Counts, eight bytes at a time, the bytes for which `mark` sets the high bit of the byte, and
+// with `is_marked` those of the tail. Opening a file counts every byte, so this matters.
+template <typename Mark, typename IsMarked>
+std::size_t count_marked_bytes(std::string_view s, Mark mark, IsMarked is_marked) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t words_end = s.size() - s.size() % 8;
+  std::size_t total = 0;
+  std::size_t i = 0;
+  while (i < words_end) {
+    // Byte-wise sums of up to 255 words, then folded into 16-bit lanes and added up.
+    std::uint64_t sums = 0;
+    const std::size_t stop = std::min(words_end, i + 8 * 255);
+    for (; i < stop; i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p + i, 8);
+      sums += (mark(word) & kHighBits) >> 7;
+    }
+    const std::uint64_t pairs = (sums & 0x00FF00FF00FF00FFULL) + ((sums >> 8) & 0x00FF00FF00FF00FFULL);
+    total += (pairs * 0x0001000100010001ULL) >> 48;
+  }
+  for (; i < s.size(); ++i) total += is_marked(p[i]);
+  return total;
+}
+
+}  // namespace
+
 std::size_t count_code_points(std::string_view s) {
-  std::size_t n = 0;
-  for (const char ch : s) n += !is_continuation(static_cast<unsigned char>(ch));
-  return n;
+  // Continuation bytes have the high bit set and the next one clear.
+  return s.size() - count_marked_bytes(
+                        s, [](std::uint64_t w) { return w & ~(w << 1); },
+                        [](unsigned char b) { return is_continuation(b); });
+}
+
+std::size_t count_byte(std::string_view s, unsigned char value) {
+  const std::uint64_t repeated = 0x0101010101010101ULL * value;
+  // A byte equal to `value` becomes zero; the sum of its low seven bits and 0x7F then keeps the
+  // high bit clear, and no byte's sum carries into the next.
+  return count_marked_bytes(
+      s,
+      [repeated](std::uint64_t w) {
+        const std::uint64_t x = w ^ repeated;
+        return ~(((x & kLowSeven) + kLowSeven) | x);
+      },
+      [value](unsigned char b) { return b == value; });
 }
 
 std::size_t byte_offset(std::string_view s, std::size_t index) {

@@ -34,6 +34,9 @@ bool is_valid(std::string_view bytes);
 // Number of code points in well-formed UTF-8.
 std::size_t count_code_points(std::string_view s);
 
+// How many bytes of `s` equal `value` (line breaks, say).
+std::size_t count_byte(std::string_view s, unsigned char value);
+
 // Byte offset of code point `index` in well-formed UTF-8 (index may equal the count).
 std::size_t byte_offset(std::string_view s, std::size_t index);
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "base/utf8.h"
+
 namespace tui {
 
-inline std::size_t count_newlines(std::string_view s) {
-  return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
-}
+inline std::size_t count_newlines(std::string_view s) { return base::utf8::count_byte(s, '\n'); }
 
 class TextNode;
 using NodePtr = std::shared_ptr<const TextNode>;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +81,28 @@ TEST(ToU32, ReplacesEachBadByteAndOneCutOffSequenceAtTheEnd) {
   std::u32string reused = U"old content";
   to_u32("new", reused);
   EXPECT_EQ(reused, U"new");
+}
+
+TEST(CountBytes, WordAtATimeCountsAgreeWithAByteLoopAtEveryLengthAndAlignment) {
+  // Lengths past 255 words exercise the flush of the byte-wise sums; bytes near the marked
+  // values (0x0A, 0x0B, 0x80, 0xBF, 0xC0, 0xFF) catch a carry between bytes.
+  const std::string alphabet = "\n\x0b\x09a\x80\xbf\xc0\xff\x7f";
+  std::mt19937 random(7);
+  for (const std::size_t length : {0, 1, 7, 8, 9, 63, 2039, 2040, 2041, 2048, 5000, 20000}) {
+    std::string bytes(length + 3, ' ');
+    for (char& b : bytes) b = alphabet[random() % alphabet.size()];
+    for (std::size_t offset = 0; offset < 3; ++offset) {
+      const std::string_view s = std::string_view(bytes).substr(offset, length);
+      const auto continuation = static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+      }));
+      EXPECT_EQ(utf8::count_code_points(s), s.size() - continuation) << length << "+" << offset;
+      for (const unsigned char value : {0x0A, 0x61, 0xFF, 0x00}) {
+        EXPECT_EQ(utf8::count_byte(s, value), static_cast<std::size_t>(std::count(s.begin(), s.end(), static_cast<char>(value))))
+            << length << "+" << offset << " value " << int(value);
+      }
+    }
+  }
 }
 
 }  // namespace
