@@ -71,10 +71,17 @@ void append(std::string& out, char32_t c) {
 }
 
 std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t stop) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  while (i + 32 <= stop) {
+    std::uint64_t words[4];
+    std::memcpy(words, p + i, 32);
+    if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+    i += 32;
+  }
   while (i + 8 <= stop) {
     std::uint64_t word = 0;
     std::memcpy(&word, p + i, 8);
-    if (word & 0x8080808080808080ULL) break;
+    if (word & kHighBits) break;
     i += 8;
   }
   while (i < stop && p[i] < 0x80) ++i;
@@ -95,28 +102,27 @@ bool is_valid(std::string_view bytes) {
 
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7FULL;
+// Sixteen bytes handled as one value; compilers map it to the machine's vector registers.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
-// Counts, eight bytes at a time, the bytes for which `mark` sets the high bit of the byte, and
-// with `is_marked` those of the tail. Opening a file counts every byte, so this matters.
+// Counts the bytes for which `mark` (sixteen at a time: all ones for a counted byte) or, in the
+// tail, `is_marked` holds. Opening a file counts every byte, so this is done in vector steps.
 template <typename Mark, typename IsMarked>
 std::size_t count_marked_bytes(std::string_view s, Mark mark, IsMarked is_marked) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t words_end = s.size() - s.size() % 8;
+  const std::size_t vectors_end = s.size() - s.size() % 16;
   std::size_t total = 0;
   std::size_t i = 0;
-  while (i < words_end) {
-    // Byte-wise sums of up to 255 words, then folded into 16-bit lanes and added up.
-    std::uint64_t sums = 0;
-    const std::size_t stop = std::min(words_end, i + 8 * 255);
-    for (; i < stop; i += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p + i, 8);
-      sums += (mark(word) & kHighBits) >> 7;
+  while (i < vectors_end) {
+    // Lane-wise counts of up to 255 steps, so that no lane overflows, then added up.
+    Bytes16 counts{};
+    const std::size_t stop = std::min(vectors_end, i + 16 * 255);
+    for (; i < stop; i += 16) {
+      Bytes16 v;
+      std::memcpy(&v, p + i, 16);
+      counts -= mark(v);
     }
-    const std::uint64_t pairs = (sums & 0x00FF00FF00FF00FFULL) + ((sums >> 8) & 0x00FF00FF00FF00FFULL);
-    total += (pairs * 0x0001000100010001ULL) >> 48;
+    for (int lane = 0; lane < 16; ++lane) total += counts[lane];
   }
   for (; i < s.size(); ++i) total += is_marked(p[i]);
   return total;
@@ -125,22 +131,14 @@ std::size_t count_marked_bytes(std::string_view s, Mark mark, IsMarked is_marked
 }  // namespace
 
 std::size_t count_code_points(std::string_view s) {
-  // Continuation bytes have the high bit set and the next one clear.
   return s.size() - count_marked_bytes(
-                        s, [](std::uint64_t w) { return w & ~(w << 1); },
+                        s, [](Bytes16 v) { return reinterpret_cast<Bytes16>((v & 0xC0) == 0x80); },
                         [](unsigned char b) { return is_continuation(b); });
 }
 
 std::size_t count_byte(std::string_view s, unsigned char value) {
-  const std::uint64_t repeated = 0x0101010101010101ULL * value;
-  // A byte equal to `value` becomes zero; the sum of its low seven bits and 0x7F then keeps the
-  // high bit clear, and no byte's sum carries into the next.
   return count_marked_bytes(
-      s,
-      [repeated](std::uint64_t w) {
-        const std::uint64_t x = w ^ repeated;
-        return ~(((x & kLowSeven) + kLowSeven) | x);
-      },
+      s, [value](Bytes16 v) { return reinterpret_cast<Bytes16>(v == value); },
       [value](unsigned char b) { return b == value; });
 }
 

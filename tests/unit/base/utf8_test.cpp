@@ -84,11 +84,11 @@ TEST(ToU32, ReplacesEachBadByteAndOneCutOffSequenceAtTheEnd) {
 }
 
 TEST(CountBytes, WordAtATimeCountsAgreeWithAByteLoopAtEveryLengthAndAlignment) {
-  // Lengths past 255 words exercise the flush of the byte-wise sums; bytes near the marked
+  // Lengths past 255 steps exercise the flush of the lane-wise counts; bytes near the marked
   // values (0x0A, 0x0B, 0x80, 0xBF, 0xC0, 0xFF) catch a carry between bytes.
   const std::string alphabet = "\n\x0b\x09a\x80\xbf\xc0\xff\x7f";
   std::mt19937 random(7);
-  for (const std::size_t length : {0, 1, 7, 8, 9, 63, 2039, 2040, 2041, 2048, 5000, 20000}) {
+  for (const std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 63, 2040, 4079, 4080, 4081, 4096, 20000}) {
     std::string bytes(length + 3, ' ');
     for (char& b : bytes) b = alphabet[random() % alphabet.size()];
     for (std::size_t offset = 0; offset < 3; ++offset) {
