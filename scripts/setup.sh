@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [ "${PLOK_WITH_BENCH_TOOLS:-0}" = 1 ]; then
-  packages+=(vim bat python3-pygments source-highlight time)
+  packages+=(vim kakoune micro nano bat python3-pygments source-highlight highlight time)
 fi
 
 missing=()

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Side-by-side figures of plok and the other terminal editors installed here, measured in the
+same run and the same pseudo-terminal set-up, printed as one Markdown table.
+
+  editor_table.py --plok BINARY --work DIR [--runs N] [--keys N] [--rows R] [--cols C]
+
+DIR receives the generated files (C source of 1, 20 and 200 MB; 20 MB of 1 MB lines). Each
+editor runs with no user configuration (a private HOME). A figure is the median of the runs;
+"—" means the editor is not installed or did not show the expected screen in time.
+"""
+import argparse
+import importlib.util
+import os
+import select
+import shutil
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("open_large_file", os.path.join(HERE, "open_large_file.py"))
+olf = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(olf)
+
+END = b"\x1b[F"
+PAGE_DOWN = b"\x1b[6~"
+
+
+class Editor:
+    """How to start an editor, and the keys that put it into typing at a line's start and end."""
+
+    def __init__(self, name, argv, type_at_start, type_at_end):
+        self.name, self.argv, self.type_at_start, self.type_at_end = name, argv, type_at_start, type_at_end
+
+
+def editors(plok):
+    candidates = [
+        Editor("plok", [plok, "--headless"], b"", END),
+        Editor("vim -u NONE", ["vim", "-u", "NONE", "-n"], b"i", b"A"),
+        Editor("kakoune", ["kak", "-n"], b"i", b"gla"),
+        Editor("micro", ["micro"], b"", END),
+        Editor("nano", ["nano", "--ignorercfiles"], b"", END),
+    ]
+    return [e for e in candidates if shutil.which(e.argv[0])]
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def first_screen(editor, path, args):
+    runs = [olf.time_first_screen(editor.argv + [path], args.rows, args.cols, settle=2.0, timeout=120.0,
+                                  needle_chars=60) for _ in range(args.runs)]
+    seconds = median([r[0] for r in runs])
+    peaks = [r[2] for r in runs if r[0] is not None and r[2] is not None]
+    return seconds, (max(peaks) if peaks else None)
+
+
+def keystroke(editor, path, setup, args):
+    times = olf.time_keystrokes(editor.argv + [path], args.rows, args.cols, 60, setup, args.keys)
+    return median(times)
+
+
+def page_down_burst(editor, path, args, count=50):
+    """Seconds from writing `count` PageDown keys at once to the last byte of screen output."""
+    needle = olf.squeeze(olf.first_line_of(path)[:60])
+    pid, master = olf.spawn(editor.argv + [path], args.rows, args.cols)
+    try:
+        if olf.read_until(master, lambda r: needle in olf.squeeze(r), 120.0) is None:
+            return None
+        olf.drain(master, 1.0)
+        start = time.monotonic()
+        os.write(master, PAGE_DOWN * count)
+        last = None
+        while True:
+            ready, _, _ = select.select([master], [], [], 0.5)
+            if not ready:
+                break
+            try:
+                if not os.read(master, 1 << 16):
+                    break
+            except OSError:
+                break
+            last = time.monotonic()
+        return None if last is None else last - start
+    finally:
+        olf.stop(pid, master)
+
+
+def ms(seconds):
+    return "—" if seconds is None else f"{seconds * 1000:.1f} ms"
+
+
+def mib(kib):
+    return "—" if kib is None else f"{kib / 1024:.0f} MiB"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--plok", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--keys", type=int, default=15)
+    parser.add_argument("--rows", type=int, default=40)
+    parser.add_argument("--cols", type=int, default=120)
+    args = parser.parse_args()
+
+    files = {}
+    for megabytes in (1, 20, 200):
+        files[f"{megabytes} MB C"] = path = os.path.join(args.work, f"c{megabytes}.c")
+        if not os.path.exists(path):
+            olf.generate(path, megabytes)
+    files["20 MB of 1 MB lines"] = long_lines = os.path.join(args.work, "long_lines.txt")
+    if not os.path.exists(long_lines):
+        olf.generate_long(long_lines, 20, 1024)
+
+    peers = editors(args.plok)
+    rows = {}  # figure -> {editor: text}
+    for editor in peers:
+        for label, path in files.items():
+            seconds, peak = first_screen(editor, path, args)
+            size_mib = os.path.getsize(path) / 2**20
+            rows.setdefault(f"first screen, {label}", {})[editor.name] = ms(seconds)
+            rows.setdefault(f"peak memory, {label} ({size_mib:.0f} MiB)", {})[editor.name] = mib(peak)
+        rows.setdefault("key to screen, top of the 20 MB C file", {})[editor.name] = \
+            ms(keystroke(editor, files["20 MB C"], editor.type_at_start, args))
+        rows.setdefault("key to screen, end of a 1 MB line", {})[editor.name] = \
+            ms(keystroke(editor, long_lines, editor.type_at_end, args))
+        rows.setdefault("50 x PageDown in one burst, 20 MB C", {})[editor.name] = \
+            ms(page_down_burst(editor, files["20 MB C"], args))
+        print(f"editor_table: measured {editor.name}", file=sys.stderr, flush=True)
+
+    names = [e.name for e in peers]
+    print(f"terminal {args.rows}x{args.cols}; first screen: median of {args.runs} runs; "
+          f"keys: median of {args.keys}")
+    print("| figure | " + " | ".join(names) + " |")
+    print("|---|" + "---|" * len(names))
+    for figure, cells in rows.items():
+        print(f"| {figure} | " + " | ".join(cells.get(n, "—") for n in names) + " |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
