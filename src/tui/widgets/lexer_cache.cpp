@@ -20,6 +20,52 @@ constexpr std::size_t kPointEvery = 1024;
 constexpr std::size_t kPointMargin = 1024;
 constexpr std::size_t kMaxLinesWithPoints = 64;
 
+// The lines of a text from a given row on, one after another. Read in blocks, so that a run of
+// lines costs one walk down the tree per block instead of two per line.
+class SequentialLines {
+ public:
+  SequentialLines(const Text& text, std::size_t row) : text_(text), row_(row), next_(text.line_start(row)) {}
+
+  // The next line without its '\n'; valid until the next call.
+  std::u32string_view next() {
+    const std::u32string_view rest = std::u32string_view(block_).substr(std::min(used_, block_.size()));
+    if (const std::size_t end = rest.find(U'\n'); end != std::u32string_view::npos) return take(rest.substr(0, end));
+    if (!block_.empty() && next_ + rest.size() >= text_.size()) return take(rest);  // the last line
+    // Refill from the line's start, in blocks that grow while the run goes on, so that a single
+    // line costs little; a line longer than the largest block is taken whole.
+    for (;;) {
+      block_ = text_.u32(next_, block_size_);
+      used_ = 0;
+      const std::size_t end = block_.find(U'\n');
+      const bool complete = end != std::u32string::npos || next_ + block_.size() >= text_.size();
+      if (complete || block_size_ < kBlock) block_size_ = std::min(kBlock, 2 * block_size_);
+      if (end != std::u32string::npos) return take(std::u32string_view(block_).substr(0, end));
+      if (complete) return take(block_);  // the last line
+      if (block_.size() >= kBlock) {
+        block_ = text_.line(row_);
+        return take(block_);
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  std::u32string_view take(std::u32string_view line) {
+    used_ = static_cast<std::size_t>(line.data() - block_.data()) + line.size() + 1;
+    next_ += line.size() + 1;
+    ++row_;
+    return line;
+  }
+
+  const Text& text_;
+  std::size_t row_;
+  Index next_;            // where the next line starts in the text
+  std::u32string block_;  // text from some line start on
+  std::size_t used_ = 0;  // of `block_`: up to the next line's start
+  std::size_t block_size_ = 256;
+};
+
 }  // namespace
 
 void LexerCache::set_lexer(LineLexerPtr lexer) {
@@ -38,7 +84,7 @@ void LexerCache::clear() {
 std::size_t LexerCache::band_start() const {
   std::size_t start = next_state_ ? next_row_ : static_cast<std::size_t>(-1);
   if (!checkpoints_.empty()) start = std::min(start, checkpoints_.begin()->first);
-  for (const auto& entry : lines_) start = std::min(start, entry.first);
+  if (!lines_.empty()) start = std::min(start, lines_.begin()->first);
   if (!line_points_.empty()) start = std::min(start, line_points_.begin()->first);
   return start;
 }
@@ -46,7 +92,7 @@ std::size_t LexerCache::band_start() const {
 std::size_t LexerCache::band_end() const {
   std::size_t end = next_state_ ? next_row_ : 0;
   if (!checkpoints_.empty()) end = std::max(end, checkpoints_.rbegin()->first);
-  for (const auto& entry : lines_) end = std::max(end, entry.first);
+  if (!lines_.empty()) end = std::max(end, lines_.rbegin()->first);
   if (!line_points_.empty()) end = std::max(end, line_points_.rbegin()->first);
   return end;
 }
@@ -65,7 +111,7 @@ void LexerCache::sync(const Text& text) {
       // The state at the start of the changed line still holds: the lines above did not change.
       if (const auto it = lines_.find(changed); it != lines_.end()) checkpoints_[changed] = it->second.start_state;
       checkpoints_.erase(checkpoints_.upper_bound(changed), checkpoints_.end());
-      std::erase_if(lines_, [&](const auto& entry) { return entry.first >= changed; });
+      lines_.erase(lines_.lower_bound(changed), lines_.end());
       if (next_state_ && next_row_ > changed) next_state_.reset();
     }
   }
@@ -85,14 +131,15 @@ void LexerCache::forget_points_after(std::size_t row, std::size_t column) {
 void LexerCache::forget_rows_before(std::size_t row) {
   line_points_.erase(line_points_.begin(), line_points_.lower_bound(row));
   checkpoints_.erase(checkpoints_.begin(), checkpoints_.lower_bound(row));
-  std::erase_if(lines_, [&](const auto& entry) { return entry.first < row; });
+  lines_.erase(lines_.begin(), lines_.lower_bound(row));
 }
 
 void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_t target) {
   if (lines_.size() > kMaxCachedLines) lines_.clear();
+  SequentialLines lines(text_, row);
   while (row <= target) {
     if (row % kCheckpointEvery == 0) checkpoints_[row] = state;
-    auto [fragments, next] = lexer_->lex_line(text_.line(row), state);
+    auto [fragments, next] = lexer_->lex_line(lines.next(), state);
     ++lexed_lines_;
     if (target - row < kCheckpointEvery) lines_[row] = {std::move(fragments), state};
     state = next ? std::move(next) : lexer_->initial_state();

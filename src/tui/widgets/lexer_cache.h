@@ -11,7 +11,6 @@
 // Inside a long line the lexer's state is remembered every thousand characters or so, so that a
 // part of it is lexed from the nearest such point before it, and no further than asked.
 #include <map>
-#include <unordered_map>
 
 #include "tui/text/text.h"
 #include "tui/widgets/line_lexer.h"
@@ -64,7 +63,7 @@ class LexerCache {
   LineLexerPtr lexer_;
   Text text_;
   std::map<std::size_t, LineLexer::StatePtr> checkpoints_;  // state at the start of a line
-  std::unordered_map<std::size_t, Line> lines_;
+  std::map<std::size_t, Line> lines_;
   std::map<std::size_t, LinePoints> line_points_;  // by row
   std::size_t next_row_ = 0;  // where sequential lexing stopped: the state at its start
   LineLexer::StatePtr next_state_;

@@ -1,0 +1,70 @@
+#include "tui/widgets/lexer_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/utf8.h"
+
+namespace tui {
+namespace {
+
+// A lexer whose state flips at each '#': a line's fragment carries the line itself and the
+// state it started in, so a line cut at the wrong place or lexed in the wrong state shows.
+class HashLexer : public LineLexer {
+ public:
+  struct Inside : State {
+    bool inside;
+    explicit Inside(bool v) : inside(v) {}
+    bool equals(const State& o) const override { return static_cast<const Inside&>(o).inside == inside; }
+  };
+  StatePtr initial_state() const override { return std::make_shared<Inside>(false); }
+  std::pair<Fragments, StatePtr> lex_line(std::u32string_view line, const StatePtr& state) const override {
+    bool inside = static_cast<const Inside&>(*state).inside;
+    Fragments out{{inside ? "class:c" : "", std::u32string(line), {}}};
+    for (const char32_t c : line) inside = c == U'#' ? !inside : inside;
+    return {out, std::make_shared<Inside>(inside)};
+  }
+};
+
+// Styles and texts, which is what a line's drawing depends on.
+std::string flat(const Fragments& fragments) {
+  std::string out;
+  for (const Fragment& f : fragments) out += f.style + "|" + base::to_utf8(f.text) + "|";
+  return out;
+}
+
+std::vector<std::string> lexed_one_by_one(const Text& text) {
+  HashLexer lexer;
+  std::vector<std::string> lines;
+  auto state = lexer.initial_state();
+  for (std::size_t row = 0; row < text.line_count(); ++row) {
+    auto [fragments, next] = lexer.lex_line(text.line(row), state);
+    lines.push_back(flat(fragments));
+    state = next;
+  }
+  return lines;
+}
+
+// Lines read in blocks: short and empty lines, lines across a block's end, a line longer than
+// a block, and a text that ends with and without a line break.
+TEST(LexerCache, LinesLexedInARunMatchLinesLexedOneByOne) {
+  std::u32string body;
+  for (int i = 0; i < 3000; ++i) body += (i % 7 == 0 ? U"#x\n" : i % 5 == 0 ? U"\n" : U"line " + std::u32string(i % 40, U'w') + U"\n");
+  body += std::u32string(70000, U'l') + U"#\n" + std::u32string(65535, U'm') + U"\n\n#tail";
+  for (const std::u32string& content : {body, body + U"\n", std::u32string(), std::u32string(U"\n")}) {
+    const Text text = Text::from_u32(content);
+    const std::vector<std::string> expected = lexed_one_by_one(text);
+    LexerCache cache;
+    cache.set_lexer(std::make_shared<HashLexer>());
+    // The last line first: everything above is lexed in one run; then every line from the cache.
+    EXPECT_EQ(flat(cache.line(text, text.line_count() - 1)), expected.back()) << content.size();
+    for (std::size_t row = 0; row < text.line_count(); ++row) {
+      ASSERT_EQ(flat(cache.line(text, row)), expected[row]) << "row " << row << " of " << content.size();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tui
