@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "tui/app/application.h"
 #include "tui/layout/fragment_utils.h"
-#include "tui/widgets/text_diff.h"
+#include "tui/widgets/sequential_lines.h"
 
 namespace tui {
 namespace {
@@ -20,56 +21,32 @@ constexpr std::size_t kPointEvery = 1024;
 constexpr std::size_t kPointMargin = 1024;
 constexpr std::size_t kMaxLinesWithPoints = 64;
 
-// The lines of a text from a given row on, one after another. Read in blocks, so that a run of
-// lines costs one walk down the tree per block instead of two per line.
-class SequentialLines {
- public:
-  SequentialLines(const Text& text, std::size_t row) : text_(text), row_(row), next_(text.line_start(row)) {}
-
-  // The next line without its '\n'; valid until the next call.
-  std::u32string_view next() {
-    const std::u32string_view rest = std::u32string_view(block_).substr(std::min(used_, block_.size()));
-    if (const std::size_t end = rest.find(U'\n'); end != std::u32string_view::npos) return take(rest.substr(0, end));
-    if (!block_.empty() && next_ + rest.size() >= text_.size()) return take(rest);  // the last line
-    // Refill from the line's start, in blocks that grow while the run goes on, so that a single
-    // line costs little; a line longer than the largest block is taken whole.
-    for (;;) {
-      block_ = text_.u32(next_, block_size_);
-      used_ = 0;
-      const std::size_t end = block_.find(U'\n');
-      const bool complete = end != std::u32string::npos || next_ + block_.size() >= text_.size();
-      if (complete || block_size_ < kBlock) block_size_ = std::min(kBlock, 2 * block_size_);
-      if (end != std::u32string::npos) return take(std::u32string_view(block_).substr(0, end));
-      if (complete) return take(block_);  // the last line
-      if (block_.size() >= kBlock) {
-        block_ = text_.line(row_);
-        return take(block_);
-      }
-    }
-  }
-
- private:
-  static constexpr std::size_t kBlock = 1 << 16;
-
-  std::u32string_view take(std::u32string_view line) {
-    used_ = static_cast<std::size_t>(line.data() - block_.data()) + line.size() + 1;
-    next_ += line.size() + 1;
-    ++row_;
-    return line;
-  }
-
-  const Text& text_;
-  std::size_t row_;
-  Index next_;            // where the next line starts in the text
-  std::u32string block_;  // text from some line start on
-  std::size_t used_ = 0;  // of `block_`: up to the next line's start
-  std::size_t block_size_ = 256;
-};
-
 }  // namespace
 
 void LexerCache::set_lexer(LineLexerPtr lexer) {
   lexer_ = std::move(lexer);
+  pass_.reset();
+  clear();
+  update_pass(0);
+}
+
+void LexerCache::update_pass(std::size_t changed_row) {
+  if (!lexer_ || text_.line_count() <= kLinesForAPass) {
+    pass_.reset();
+    return;
+  }
+  if (!pass_) {
+    // The screen shows guessed colours until the pass gets there; then it is drawn again.
+    pass_ = std::make_unique<LineStatePass>([] { Application::invalidate_current(); });
+    changed_row = 0;
+  }
+  pass_->restart(text_, lexer_, changed_row);
+}
+
+// Once the pass has reached lines lexed from a guessed state, they are lexed again from its state.
+void LexerCache::drop_guessed_lines() {
+  if (!guessed_from_ || !pass_ || pass_->covered_rows() <= *guessed_from_) return;
+  guessed_from_.reset();
   clear();
 }
 
@@ -79,6 +56,7 @@ void LexerCache::clear() {
   line_points_.clear();
   next_state_.reset();
   next_row_ = 0;
+  guessed_from_.reset();
 }
 
 std::size_t LexerCache::band_start() const {
@@ -89,33 +67,20 @@ std::size_t LexerCache::band_start() const {
   return start;
 }
 
-std::size_t LexerCache::band_end() const {
-  std::size_t end = next_state_ ? next_row_ : 0;
-  if (!checkpoints_.empty()) end = std::max(end, checkpoints_.rbegin()->first);
-  if (!lines_.empty()) end = std::max(end, lines_.rbegin()->first);
-  if (!line_points_.empty()) end = std::max(end, line_points_.rbegin()->first);
-  return end;
-}
-
 void LexerCache::sync(const Text& text) {
+  drop_guessed_lines();
   if (text.same_tree(text_)) return;
-  const std::size_t first = band_start();
-  if (first != static_cast<std::size_t>(-1)) {
-    const std::size_t last = band_end();
-    const Index from = text_.line_start(first);
-    const Index limit = last + 1 < text_.line_count() ? text_.line_start(last + 1) : text_.size() + 1;
-    const Index same = first_difference(text_, text, from, limit);
-    if (same < limit) {
-      const std::size_t changed = text_.row_of(same);
-      forget_points_after(changed, same - text_.line_start(changed));
-      // The state at the start of the changed line still holds: the lines above did not change.
-      if (const auto it = lines_.find(changed); it != lines_.end()) checkpoints_[changed] = it->second.start_state;
-      checkpoints_.erase(checkpoints_.upper_bound(changed), checkpoints_.end());
-      lines_.erase(lines_.lower_bound(changed), lines_.end());
-      if (next_state_ && next_row_ > changed) next_state_.reset();
-    }
-  }
+  // Shared subtrees are skipped, so finding the first change costs little even in a huge text.
+  const Index same = text_.common_prefix_length(text);
+  const std::size_t changed = text_.row_of(same);
+  forget_points_after(changed, same - text_.line_start(changed));
+  // The state at the start of the changed line still holds: the lines above did not change.
+  if (const auto it = lines_.find(changed); it != lines_.end()) checkpoints_[changed] = it->second.start_state;
+  checkpoints_.erase(checkpoints_.upper_bound(changed), checkpoints_.end());
+  lines_.erase(lines_.lower_bound(changed), lines_.end());
+  if (next_state_ && next_row_ > changed) next_state_.reset();
   text_ = text;
+  update_pass(changed);
 }
 
 void LexerCache::forget_points_after(std::size_t row, std::size_t column) {
@@ -164,10 +129,19 @@ std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t
   if (!state && band_start() != static_cast<std::size_t>(-1) && row + kBand < band_start()) {
     clear();  // far above the band: start afresh
   }
+  if (pass_ && (!state || row - start > LineStatePass::kEvery)) {
+    // Only from near enough: the pass may not have got far yet.
+    auto known = pass_->state_before(row);
+    if (known && row - known->first <= kBand && (!state || known->first > start)) return std::move(*known);
+  }
   if (!state || row - start > kBand) {
     clear();
     start = row > kResyncLines ? row - kResyncLines : 0;
     state = lexer_->initial_state();
+    if (start > 0) {
+      guessed_from_ = start;
+      if (pass_) pass_->notify_when_covered(start);
+    }
   }
   return {start, std::move(state)};
 }

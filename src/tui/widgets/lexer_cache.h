@@ -3,17 +3,21 @@
 // of the text drops only what lies after the first changed line, and lines are lexed only when
 // asked for, so a keystroke never re-lexes the whole text.
 //
-// In a huge text only a band of lines around what was shown last is remembered: a jump far away
-// starts lexing a little before the target with the lexer's initial state, and a change above
-// the band is not looked for. Colours can then be off until the band is lexed again (inside a
-// very long comment, say), but neither a jump nor a keystroke costs a pass over the whole text.
+// In a huge text only a band of lines around what was shown last is remembered, and a pass on
+// another thread works out the states through the whole text: a jump further than the pass has
+// got starts lexing a little before the target with the lexer's initial state, and its colours
+// can be off (inside a very long comment, say) until the pass gets there and the lines are
+// lexed again. Neither a jump nor a keystroke costs a pass over the whole text on the UI thread.
 //
 // Inside a long line the lexer's state is remembered every thousand characters or so, so that a
 // part of it is lexed from the nearest such point before it, and no further than asked.
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "tui/text/text.h"
 #include "tui/widgets/line_lexer.h"
+#include "tui/widgets/line_state_pass.h"
 
 namespace tui {
 
@@ -56,12 +60,19 @@ class LexerCache {
   void forget_points_after(std::size_t row, std::size_t column);
   void clear();
   std::size_t band_start() const;
-  std::size_t band_end() const;
   void lex_from(std::size_t row, LineLexer::StatePtr state, std::size_t target);
   void forget_rows_before(std::size_t row);
 
+  // Texts with more lines than this get exact states from a pass on another thread.
+  static constexpr std::size_t kLinesForAPass = 20000;
+  void update_pass(std::size_t changed_row);
+  void drop_guessed_lines();
+
   LineLexerPtr lexer_;
   Text text_;
+  std::unique_ptr<LineStatePass> pass_;
+  // Lines from this row on were lexed from a guessed state (after a far jump).
+  std::optional<std::size_t> guessed_from_;
   std::map<std::size_t, LineLexer::StatePtr> checkpoints_;  // state at the start of a line
   std::map<std::size_t, Line> lines_;
   std::map<std::size_t, LinePoints> line_points_;  // by row

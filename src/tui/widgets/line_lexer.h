@@ -22,7 +22,8 @@ class LineLexer {
   using StatePtr = std::shared_ptr<const State>;
 
   virtual StatePtr initial_state() const = 0;
-  // Fragments of one line (without its '\n') and the state at the start of the next line.
+  // Fragments of one line (without its '\n') and the state at the start of the next line. May be
+  // called on more than one thread at once: a huge text is also lexed on a thread of its own.
   virtual std::pair<Fragments, StatePtr> lex_line(std::u32string_view line, const StatePtr& state) const = 0;
 
   // Part of a line, so that a long line is lexed only around what is shown.

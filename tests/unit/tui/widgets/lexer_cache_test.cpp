@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/utf8.h"
+#include "test_deadline.h"
 
 namespace tui {
 namespace {
@@ -64,6 +68,34 @@ TEST(LexerCache, LinesLexedInARunMatchLinesLexedOneByOne) {
       ASSERT_EQ(flat(cache.line(text, row)), expected[row]) << "row " << row << " of " << content.size();
     }
   }
+}
+
+bool eventually(const std::function<bool()>& condition) {
+  const auto until = std::chrono::steady_clock::now() + test_support::kDeadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// In a huge text a far jump may show colours guessed from a little above; the pass on the other
+// thread makes them exact, also after an edit above that changes every line below.
+TEST(LexerCache, AFarJumpEndsWithTheColoursOfLexingFromTheTop) {
+  std::u32string content = U"#\n";
+  for (int i = 0; i < 60000; ++i) content += U"x\n";
+  Text text = Text::from_u32(content);
+  LexerCache cache;
+  cache.set_lexer(std::make_shared<HashLexer>());
+  const std::size_t far = 59000;
+  EXPECT_EQ(lexed_one_by_one(text)[far], "class:c|x|");
+  EXPECT_TRUE(eventually([&] { return flat(cache.line(text, far)) == "class:c|x|"; }));
+
+  text = Text::from_u32(U"#" + content);  // "##": the lines below are outside now
+  const std::string expected = lexed_one_by_one(text)[far];
+  EXPECT_EQ(expected, "|x|");
+  EXPECT_TRUE(eventually([&] { return flat(cache.line(text, far)) == expected; }));
+  EXPECT_EQ(flat(cache.line(text, far - 1)), expected);
 }
 
 }  // namespace
