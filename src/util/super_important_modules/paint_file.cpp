@@ -139,11 +139,10 @@ std::optional<Grid> load_board_file(const std::string& path) {
     reject_errno(errno);
   }
   const std::string bytes = read_bytes(path);
+  // An empty file (made by touch, say) holds no drawing yet: start a new board as for a missing one.
+  if (bytes.empty()) return std::nullopt;
   if (ends_with(path, PAINT_ENDING)) return decode_paint_file(bytes);
-  Grid grid = import_text(bytes);
-  // An empty text gives no board to draw on: start a new one as for a missing file.
-  if (grid.empty()) return std::nullopt;
-  return grid;
+  return import_text(bytes);
 }
 
 std::string board_save_path(const std::string& path) {

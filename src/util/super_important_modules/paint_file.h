@@ -24,7 +24,7 @@ Grid import_text(std::string_view bytes);
 std::string export_text(const Grid& grid);
 
 // What a board file at `path` holds: a ".paint" file read as a saved board, any other path
-// imported as text. nullopt when nothing is there. Throws PaintFormatError with the reason when
+// imported as text. nullopt when nothing is there, or only an empty file. Throws PaintFormatError with the reason when
 // the file cannot be read or is refused.
 std::optional<Grid> load_board_file(const std::string& path);
 
