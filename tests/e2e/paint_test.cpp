@@ -112,6 +112,11 @@ TEST_F(Paint, ModeColourAndTextWithTheMouseThenTheWheelUndoes) {
   session_->type(wheel_up(kBoardTop + 8, 8));
   ASSERT_TRUE(board_row_starts(2, "   Hi ")) << "one character undone\n" << session_->report();
 
+  // A pasted text goes down from the column where it started.
+  session_->type(click(kBoardTop + 4, 5) + "\x1b[200~ab\r\ncd\x1b[201~");
+  ASSERT_TRUE(board_row_starts(4, "     ab")) << session_->report();
+  ASSERT_TRUE(board_row_starts(6, "     cd")) << "CR LF moves down two rows\n" << session_->report();
+
   ASSERT_NO_FATAL_FAILURE(choose_mode("Draw Block"));
   choose_colour(0);  // BLACK
   session_->type(click(kBoardTop + 9, 20));
