@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "tui/layout/container.h"
 #include "tui/layout/layout.h"
 #include "tui/style/style.h"
 #include "tui/term/key.h"
