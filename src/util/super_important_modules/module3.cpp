@@ -99,6 +99,8 @@ void Board::mouse_handler(const tui::MouseEvent& event, int x, int y) {
   const bool shape_mode = mode == Mode::LINE || mode == Mode::ARROW || mode == Mode::RECTANGLE;
   if (event.type == MouseEventType::Down) {
     backup();
+    // A stroke whose release happened off the board would otherwise join the new one.
+    old_xy.reset();
     if (shape_mode) shape_start = Point{x, y};
   }
   if (event.type == MouseEventType::Move) return;

@@ -68,6 +68,13 @@ TEST_F(BoardTest, AQuickDragPaintsTheWalkedCellsWithoutGaps) {
                                       {14, 7}, {15, 7}}));
 }
 
+TEST_F(BoardTest, AStrokeReleasedOffTheBoardDoesNotJoinTheNextOne) {
+  board.mouse_handler(event(MouseEventType::Down), 0, 0);
+  board.mouse_handler(event(MouseEventType::Drag), 0, 1);  // the release goes elsewhere
+  click(10, 6);
+  EXPECT_EQ(inked(), (std::set<Point>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {10, 6}, {11, 6}}));
+}
+
 TEST_F(BoardTest, PaintingWithWhiteErasesAndTheWheelUndoesOneStep) {
   click(4, 4);
   board.current_color = Color::WHITE;
