@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-15}; shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(input_decoder style_markup lang_definition)
+[ ${#targets[@]} -gt 0 ] || targets=(input_decoder style_markup lang_definition paint_file)
 build=$root/build-fuzz
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

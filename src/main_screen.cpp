@@ -25,6 +25,8 @@
 #include "tui/widgets/menu_container.h"
 #include "util/git_markers.h"
 #include "util/lexer_selection.h"
+#include "util/super_important_modules/module3.h"
+#include "util/super_important_modules/paint_file.h"
 
 namespace plok {
 
@@ -80,6 +82,15 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   return text_area;
 }
 
+// The paint extra's screen and its classes over the main style, in place of the editor's.
+void use_paint_screen(MainScreen& screen) {
+  paint::PaintScreen paint_screen = paint::do_super_important_things();
+  std::vector<tui::Style> tables = main_screen_style_tables();
+  tables.push_back(std::move(paint_screen.style));
+  screen.style = std::make_shared<const tui::MergedStyle>(std::move(tables));
+  screen.layout = std::move(paint_screen.layout);
+}
+
 }  // namespace
 
 MainScreen build_main_screen() {
@@ -113,9 +124,10 @@ void configure_application(tui::Application& app, const MainScreen& screen) {
 }
 
 int run_main_screen() {
-  const MainScreen screen = build_main_screen();
+  MainScreen screen = build_main_screen();
   // The hidden extras' file names swap in their own layout and style at this point; the
   // editor's screen is built all the same.
+  if (paint::is_paint_file_name(globals.file_path)) use_paint_screen(screen);
   tui::Application app;
   configure_application(app, screen);
   app.set_on_termination([](int) { save_unsaved_work(); });

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string_view>
 
 #include "util/unique_fd.h"
@@ -55,10 +56,22 @@ mode_t current_umask() {
   return 022;
 }
 
-bool write_text(int fd, const tui::Text& text) {
-  bool ok = true;
-  text.for_each_chunk(0, text.size(), [&](std::string_view chunk) { return ok = write_all(fd, chunk); });
-  return ok;
+// What goes into the file: its size, and how to write it to a descriptor.
+struct Content {
+  std::size_t size = 0;
+  std::function<bool(int fd)> write;
+};
+
+Content text_content(const tui::Text& text) {
+  return {text.byte_size(), [&text](int fd) {
+            bool ok = true;
+            text.for_each_chunk(0, text.size(), [&](std::string_view chunk) { return ok = write_all(fd, chunk); });
+            return ok;
+          }};
+}
+
+Content byte_content(std::string_view bytes) {
+  return {bytes.size(), [bytes](int fd) { return write_all(fd, bytes); }};
 }
 
 // Some file systems report a full disk only at fsync or close.
@@ -115,7 +128,7 @@ class TemporaryFile {
 enum class Replace { Existing, Nothing };
 
 // `old` is the file being replaced, if any: its permission bits, owner and group carry over.
-Result write_and_rename(const std::string& target, const tui::Text& text, const struct stat* old, mode_t mode,
+Result write_and_rename(const std::string& target, const Content& content, const struct stat* old, mode_t mode,
                         Replace replace) {
   TemporaryFile temporary(target);
   if (!temporary.file()) return error_text(errno);
@@ -125,7 +138,7 @@ Result write_and_rename(const std::string& target, const tui::Text& text, const 
     // Not allowed to give it away: keep the group at least, where we belong to it.
     [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
   }
-  if (!write_text(fd, text)) return error_text(errno);
+  if (!content.write(fd)) return error_text(errno);
   if (auto error = flush_and_close(temporary.file())) return error;
   if (auto error = replace == Replace::Existing ? temporary.rename_to(target) : temporary.rename_to_new(target)) {
     return error;
@@ -135,15 +148,15 @@ Result write_and_rename(const std::string& target, const tui::Text& text, const 
 }
 
 // In place, but only once the new size is reserved, so a full disk shows before a byte changes.
-Result overwrite_in_place(const std::string& target, const tui::Text& text, bool regular) {
+Result overwrite_in_place(const std::string& target, const Content& content, bool regular) {
   UniqueFd file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | (regular ? 0 : O_TRUNC)));
   if (!file) return error_text(errno);
-  const auto size = static_cast<off_t>(text.byte_size());
+  const auto size = static_cast<off_t>(content.size);
   if (regular && size > 0) {
     const int error = ::posix_fallocate(file.get(), 0, size);
     if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return error_text(error);
   }
-  if (!write_text(file.get(), text)) return error_text(errno);
+  if (!content.write(file.get())) return error_text(errno);
   if (regular && ::ftruncate(file.get(), size) != 0) return error_text(errno);
   return flush_and_close(file);
 }
@@ -152,22 +165,34 @@ Result overwrite_in_place(const std::string& target, const tui::Text& text, bool
 
 std::string WriteError::text() const { return std::strerror(code); }
 
-Result write_file_safely(const std::string& path, const tui::Text& text, unsigned new_file_mode) {
+namespace {
+
+Result write_content_safely(const std::string& path, const Content& content, unsigned new_file_mode) {
   const std::string target = resolve_links(path);
   struct stat old {};
   if (::stat(target.c_str(), &old) != 0) {
     if (errno != ENOENT) return error_text(errno);
-    return write_and_rename(target, text, nullptr, new_file_mode & ~current_umask() & 07777, Replace::Existing);
+    return write_and_rename(target, content, nullptr, new_file_mode & ~current_umask() & 07777, Replace::Existing);
   }
   if (::access(target.c_str(), W_OK) != 0) return error_text(errno);
   const bool regular = S_ISREG(old.st_mode);
   const bool keep_inode = !regular || old.st_nlink > 1 || ::access(directory_of(target).c_str(), W_OK) != 0;
-  if (keep_inode) return overwrite_in_place(target, text, regular);
-  return write_and_rename(target, text, &old, 0, Replace::Existing);
+  if (keep_inode) return overwrite_in_place(target, content, regular);
+  return write_and_rename(target, content, &old, 0, Replace::Existing);
+}
+
+}  // namespace
+
+Result write_file_safely(const std::string& path, const tui::Text& text, unsigned new_file_mode) {
+  return write_content_safely(path, text_content(text), new_file_mode);
+}
+
+Result write_bytes_safely(const std::string& path, std::string_view bytes, unsigned new_file_mode) {
+  return write_content_safely(path, byte_content(bytes), new_file_mode);
 }
 
 Result write_new_file_safely(const std::string& path, const tui::Text& text, unsigned mode) {
-  return write_and_rename(path, text, nullptr, mode & 07777, Replace::Nothing);
+  return write_and_rename(path, text_content(text), nullptr, mode & 07777, Replace::Nothing);
 }
 
 }  // namespace plok

@@ -3,6 +3,7 @@
 // the old content damaged.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tui/text/text.h"
 
@@ -22,6 +23,10 @@ struct WriteError {
 // Gives the error on failure; the old file is then unchanged and no temporary
 // file remains. `new_file_mode` applies to a file that does not exist yet (before the umask).
 std::optional<WriteError> write_file_safely(const std::string& path, const tui::Text& text,
+                                             unsigned new_file_mode = 0666);
+
+// The same for content that need not be text (any bytes, written as they are).
+std::optional<WriteError> write_bytes_safely(const std::string& path, std::string_view bytes,
                                              unsigned new_file_mode = 0666);
 
 // Writes `text` to a new file at `path` with exactly the permission bits `mode`, in the same

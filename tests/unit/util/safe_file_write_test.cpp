@@ -135,6 +135,24 @@ TEST(SafeFileWrite, AFullDiskLeavesTheOldFileWholeAndNothingBehind) {
   }
 }
 
+TEST(SafeFileWrite, BytesAreWrittenAsTheyAreAndAFullDiskKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.write("board.bin", kOld);
+  const std::string bytes("BZh9\0\xff\xfe\r\n", 9);
+  ASSERT_FALSE(write_bytes_safely(path, bytes).has_value());
+  EXPECT_EQ(read_bytes(path), bytes);
+  const auto names = names_in(dir);
+  std::optional<WriteError> error;
+  {
+    const FileSizeLimit limit(4096);
+    error = write_bytes_safely(path, std::string(64 * 1024, '\0'));
+  }
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, EFBIG);
+  EXPECT_EQ(read_bytes(path), bytes);
+  EXPECT_EQ(names_in(dir), names);
+}
+
 TEST(SafeFileWrite, ANewFileNeverReplacesWhatIsThere) {
   TempDir dir;
   const std::string taken = dir.write("taken.save", kOld);

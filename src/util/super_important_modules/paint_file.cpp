@@ -1,0 +1,173 @@
+#include "util/super_important_modules/paint_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "base/utf8.h"
+#include "util/safe_file_write.h"
+#include "util/super_important_modules/paint_bzip2.h"
+#include "util/super_important_modules/paint_object_stream.h"
+#include "util/unique_fd.h"
+
+namespace plok::paint {
+namespace {
+
+constexpr std::string_view PAINT_ENDING = ".paint";
+constexpr std::string_view TEXT_ENDING = ".txt";
+
+bool ends_with(std::string_view s, std::string_view end) { return s.size() >= end.size() && s.ends_with(end); }
+
+[[noreturn]] void reject_errno(int error) { throw PaintFormatError(std::strerror(error)); }
+
+// The whole file, refusing what no board could need.
+std::string read_bytes(const std::string& path) {
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file) reject_errno(errno);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) reject_errno(errno);
+  if (!S_ISREG(info.st_mode)) throw PaintFormatError("not a regular file");
+  if (static_cast<std::size_t>(info.st_size) > MAX_UNPACKED_BYTES) throw PaintFormatError("the file is too large");
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) reject_errno(errno);
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > MAX_UNPACKED_BYTES) throw PaintFormatError("the file is too large");
+  }
+}
+
+// Lines with their ends, "\r\n" and "\r" read as "\n".
+std::vector<std::u32string> split_lines(std::u32string_view text) {
+  std::vector<std::u32string> lines;
+  std::u32string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\r' || c == U'\n') {
+      if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+      line.push_back(U'\n');
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+Cell imported_cell(char32_t c) {
+  if (base::to_utf8(c) == BLOCK) return Cell{Color::BLACK, ""};
+  if (c == U' ') return Cell{Color::WHITE, ""};
+  return Cell{Color::BLACK, base::to_utf8(c)};
+}
+
+bool is_inked(const Cell& cell) { return (!cell.ch.empty() && cell.ch != " ") || cell.color != Color::WHITE; }
+
+}  // namespace
+
+bool is_paint_file_name(std::string_view path) {
+  return ends_with(path, PAINT_ENDING) || ends_with(path, std::string(PAINT_ENDING) + std::string(TEXT_ENDING));
+}
+
+std::string encode_paint_file(const Grid& grid) { return bzip2_compress(write_object_stream(grid)); }
+
+Grid decode_paint_file(std::string_view bytes) { return read_object_stream(bzip2_decompress(bytes)); }
+
+Grid import_text(std::string_view bytes) {
+  if (!base::utf8::is_valid(bytes)) throw PaintFormatError("the text is not UTF-8");
+  const std::vector<std::u32string> lines = split_lines(base::to_u32(bytes));
+  if (lines.empty()) return {};
+  // The width counts one column for the first line's end, also when it has none, so a text of
+  // a single line without line end loses no character.
+  std::u32string_view first = lines.front();
+  if (first.ends_with(U'\n')) first.remove_suffix(1);
+  const std::size_t width = first.size() + 1;
+  Grid grid(lines.size(), Row(width));
+  if (grid.size() * width > MAX_GRID_CELLS) throw PaintFormatError("the text is too large");
+  for (std::size_t y = 0; y < lines.size(); ++y) {
+    for (std::size_t x = 0; x + 1 < width && x < lines[y].size() && lines[y][x] != U'\n'; ++x) {
+      grid[y][x] = imported_cell(lines[y][x]);
+    }
+  }
+  return grid;
+}
+
+std::string export_text(const Grid& grid) {
+  int left = grid_width(grid) / 2;
+  int top = grid_height(grid);
+  int right = 0;
+  int bottom = 0;
+  for (int y = 0; y < grid_height(grid); ++y) {
+    for (int x = 0; x < static_cast<int>(grid[y].size()); ++x) {
+      if (!is_inked(grid[y][x])) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  }
+  std::string out;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right && x < static_cast<int>(grid[y].size()); ++x) {
+      const Cell& cell = grid[y][x];
+      if (!cell.ch.empty() && cell.ch != " ") {
+        out += cell.ch;
+      } else {
+        out += cell.color == Color::WHITE ? std::string_view(" ") : BLOCK;
+      }
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::optional<Grid> load_board_file(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    reject_errno(errno);
+  }
+  const std::string bytes = read_bytes(path);
+  // An empty file (made by touch, say) holds no drawing yet: start a new board as for a missing one.
+  if (bytes.empty()) return std::nullopt;
+  if (ends_with(path, PAINT_ENDING)) return decode_paint_file(bytes);
+  return import_text(bytes);
+}
+
+std::string board_save_path(const std::string& path) {
+  return ends_with(path, PAINT_ENDING) ? path : path.substr(0, path.size() - std::min(path.size(), TEXT_ENDING.size()));
+}
+
+std::optional<std::string> save_board(const std::string& save_path, const Grid& grid) {
+  if (auto error = write_bytes_safely(save_path, encode_paint_file(grid))) return error->text();
+  return std::nullopt;
+}
+
+std::optional<std::string> export_board(const std::string& save_path, const Grid& grid) {
+  if (auto error = save_board(save_path, grid)) return error;
+  if (auto error = write_bytes_safely(save_path + std::string(TEXT_ENDING), export_text(grid))) return error->text();
+  return std::nullopt;
+}
+
+void check_for_paint_file(const std::string& path) {
+  try {
+    load_board_file(path);
+  } catch (const PaintFormatError& error) {
+    std::cerr << "Cannot open paint file '" << path << "': " << error.what() << std::endl;
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
+}
+
+}  // namespace plok::paint

@@ -1,0 +1,28 @@
+#pragma once
+// The object stream that holds a saved grid: one-byte codes run on a value stack, with marks and
+// a memo of numbered values. Writing follows one fixed layout; reading accepts any stream of the
+// same codes that builds a list of lists of cells, and nothing else.
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "util/super_important_modules/paint_cell.h"
+
+namespace plok::paint {
+
+// Why a stream or a paint file was refused.
+class PaintFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Grids larger than this are refused: a board is one terminal screen.
+inline constexpr std::size_t MAX_GRID_CELLS = 1'000'000;
+
+std::string write_object_stream(const Grid& grid);
+
+// Throws PaintFormatError with the reason. Runs in time and memory linear in the stream's size.
+Grid read_object_stream(std::string_view stream);
+
+}  // namespace plok::paint
