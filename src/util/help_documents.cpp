@@ -11,25 +11,25 @@
 namespace plok {
 namespace {
 
-// A development build without the file still opens the dialog, with a note instead of the text.
-std::string read_fallback(const char* file_name) {
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) return std::string("The file \"") + file_name + "\" was not found in the current directory.\n";
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return base::utf8::is_valid(bytes) ? bytes : base::to_utf8(base::to_u32(bytes));
-}
-
 std::string document(std::optional<std::string_view> embedded, const char* fallback_file) {
-  return embedded ? std::string(*embedded) : read_fallback(fallback_file);
+  return embedded ? std::string(*embedded) : read_document_file(fallback_file);
 }
 
 }  // namespace
+
+// A development build without the file still opens the dialog, with a note instead of the text.
+std::string read_document_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "The file \"" + path + "\" was not found in the current directory.\n";
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return base::utf8::is_valid(bytes) ? bytes : base::to_utf8(base::to_u32(bytes));
+}
 
 std::string get_readme() { return document(embedded_readme(), "README.md"); }
 
 std::string get_changelog() {
   const auto embedded = embedded_changelog();
-  return embedded ? std::string(*embedded) + "\n" : read_fallback("CHANGELOG.md");
+  return embedded ? std::string(*embedded) + "\n" : read_document_file("CHANGELOG.md");
 }
 
 std::string get_license() { return document(embedded_license(), "LICENSE"); }
