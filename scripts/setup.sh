@@ -7,7 +7,7 @@ packages=(
   libbz2-dev libpcre2-dev libutf8proc-dev libgtksourceview-5-common libmagic-dev libexpat1-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-  xclip git diffutils python3
+  xclip git diffutils python3 openssl
   clang libclang-rt-14-dev
 )
 if [ "${PLOK_WITH_BENCH_TOOLS:-0}" = 1 ]; then

@@ -16,6 +16,7 @@
 #include "util/print_text.h"
 #include "util/read_file.h"
 #include "util/super_important_modules/paint_file.h"
+#include "util/update.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ int run(int argc, char** argv) {
   const CommandLine& options = *parsed.command_line;
 
   if (options.update) {
-    std::cout << "Self-update is not available in this build." << std::endl;
-    return 1;
+    if (const auto status = update(update_settings(), std::cin, std::cout)) return *status;
   }
   globals.file_path = options.path;
   if (!options.headless) check_for_xclip();

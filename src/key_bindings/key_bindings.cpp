@@ -7,6 +7,7 @@
 #include "handlers/actions.h"
 #include "handlers/keys.h"
 #include "handlers/git_actions.h"
+#include "handlers/help_actions.h"
 #include "handlers/keys_save.h"
 #include "key_bindings/key_checks.h"
 #include "tui/app/application.h"
@@ -76,6 +77,7 @@ void append_custom_bindings(tui::KeyBindings& b) {
   b.add({Key(KeyCode::Escape)}, on_escape, kSnapshot);
   b.add({Key(U's', Ctrl)}, run(handle_save), kNoSnapshot);
   b.add({Key(KeyCode::F7)}, run(handle_menu), kNoSnapshot);
+  b.add({Key(KeyCode::F12)}, run(handle_readme), kNoSnapshot);
   b.add({Key(U' ', Ctrl)}, run(handle_autocomplete), kNoSnapshot);
   b.add({Key(KeyCode::Enter)}, run(handle_enter), kSnapshot);
   b.add({Key(U'n', Ctrl)}, run(handle_jump_to_new_line), kSnapshot);

@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "handlers/actions.h"
 #include "handlers/git_actions.h"
+#include "handlers/help_actions.h"
 #include "handlers/keys.h"
 #include "handlers/keys_save.h"
 #include "tui/layout/float_container.h"
@@ -64,11 +65,11 @@ MenuItemPtr edit_menu() {
 
 MenuItemPtr help_menu() {
   return menu(U"Help", {
-                          item(U"Readme (F12)        "),
-                          item(U"Changelog           "),
-                          item(U"License             "),
-                          item(U"Third-party-licenses"),
-                          item(U"About               "),
+                          item(U"Readme (F12)        ", handle_readme),
+                          item(U"Changelog           ", handle_changelog),
+                          item(U"License             ", handle_license),
+                          item(U"Third-party-licenses", handle_third_party_licenses),
+                          item(U"About               ", handle_about),
                       });
 }
 

@@ -29,6 +29,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args, std::ostrea
   app.add_flag("--print", result.print, "print syntax highlighted text and exit")
       ->disable_flag_override();
   app.add_flag("--update", result.update, "update to latest version")->disable_flag_override();
+  app.set_version_flag("--version", get_version_info(), "print the version and exit");
   app.failure_message(usage_error_message);
 
   // CLI11 consumes the arguments back to front.

@@ -15,7 +15,7 @@ struct CommandLine {
 };
 
 // Either the parsed command line, or the exit status after the parser has answered by itself:
-// help goes to `out` (status 0), a usage error with the usage line to `err` (status 2).
+// help and the version text go to `out` (status 0), a usage error with the usage line to `err` (status 2).
 struct ParseResult {
   std::optional<CommandLine> command_line;
   int exit_status = 0;

@@ -198,7 +198,9 @@ std::optional<ProcessResult> run_process(const std::vector<std::string>& argv, c
   } else {
     actions.open_null(STDOUT_FILENO, O_WRONLY);
   }
-  if (options.capture_error) {
+  if (options.join_error && capture_output) {
+    actions.dup_to(output->write_end.get(), STDERR_FILENO);
+  } else if (options.capture_error) {
     actions.dup_to(error->write_end.get(), STDERR_FILENO);
   } else {
     actions.open_null(STDERR_FILENO, O_WRONLY);

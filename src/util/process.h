@@ -10,6 +10,7 @@ struct ProcessOptions {
   std::string input;               // written to the program's standard input, which is then closed
   bool capture_output = true;      // standard output captured, else discarded
   bool capture_error = false;      // standard error captured, else discarded
+  bool join_error = false;         // standard error into standard output's pipe, in one stream
   std::string working_directory;   // empty: the editor's own
   int output_fd = -1;              // set: standard output goes straight to this descriptor
 };

@@ -27,7 +27,7 @@ TEST(KeyTable, NoKeyIsBoundTwiceAndTheSnapshotFlagsHold) {
   // Movement, selection, copying, saving, undo and redo never record an undo point.
   const std::pair<Key, bool> flags[] = {
       {Key(KeyCode::Any), true},          {Key(KeyCode::Escape), true},      {Key(U's', Ctrl), false},
-      {Key(KeyCode::F7), false},          {Key(U' ', Ctrl), false},         {Key(KeyCode::Enter), true},
+      {Key(KeyCode::F7), false},          {Key(KeyCode::F12), false},        {Key(U' ', Ctrl), false},         {Key(KeyCode::Enter), true},
       {Key(U'n', Ctrl), true},
       {Key(KeyCode::Tab), true},          {Key(KeyCode::Tab, Shift), true},  {Key(KeyCode::Backspace), true},
       {Key(KeyCode::Delete), true},       {Key(KeyCode::Left), false},       {Key(KeyCode::Down, Shift), false},

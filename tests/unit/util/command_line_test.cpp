@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "util/version.h"
+
 namespace plok {
 namespace {
 
@@ -59,6 +61,14 @@ TEST(CommandLine, HelpShowsVersionAndEveryArgumentThenStatusZero) {
       EXPECT_NE(run.out.find(text), std::string::npos) << help << " lacks " << text;
     }
   }
+}
+
+TEST(CommandLine, VersionSwitchPrintsTheVersionTextAndStatusZero) {
+  const Parsed run = parse({"--version", "notes.txt"});
+  EXPECT_FALSE(run.result.command_line);
+  EXPECT_EQ(run.result.exit_status, 0);
+  EXPECT_EQ(run.out, get_version_info() + "\n");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(CommandLine, UsageErrorsGoToStderrWithStatusTwo) {

@@ -1,0 +1,20 @@
+# Writes OUTPUT, a C++ unit that holds the user documents as constants; with EMBED off, one that
+# holds none, so the program reads them from the current directory instead.
+# Usage: cmake -DOUTPUT=file.cpp -DEMBED=ON|OFF -DDOCUMENTS="name=path;..." -P embed_documents.cmake
+set(code "// Generated at build time by cmake/embed_documents.cmake.\n#include \"util/embedded_documents.h\"\n\nnamespace plok {\n")
+foreach(entry IN LISTS DOCUMENTS)
+  string(REGEX REPLACE "=.*" "" name "${entry}")
+  string(REGEX REPLACE "^[^=]*=" "" path "${entry}")
+  if(EMBED)
+    file(READ "${path}" hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+    string(APPEND code "namespace {\nconstexpr char k_${name}[] = {${bytes}'\\0'};\n}  // namespace\n")
+    string(APPEND code "std::optional<std::string_view> embedded_${name}() { return std::string_view(k_${name}, sizeof k_${name} - 1); }\n")
+  else()
+    string(APPEND code "std::optional<std::string_view> embedded_${name}() { return std::nullopt; }\n")
+  endif()
+endforeach()
+string(APPEND code "}  // namespace plok\n")
+file(WRITE "${OUTPUT}.tmp" "${code}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
