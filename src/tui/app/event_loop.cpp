@@ -58,7 +58,7 @@ int Application::run() {
     const Size s = terminal.size();
     Screen screen(s.width, s.height);
     render(screen);
-    terminal.write(renderer.render(screen));
+    terminal.write(renderer.render(std::move(screen)));
     redraw_requested_ = false;
   };
 

@@ -61,7 +61,7 @@ struct Renderer::Output {
 
 void Renderer::invalidate() { valid_ = false; }
 
-std::string Renderer::render(const Screen& next) {
+std::string Renderer::render(Screen&& next) {
   const bool redraw = !valid_ || previous_.width() != next.width() || previous_.height() != next.height();
   Output out{next.width(), {}, std::nullopt, CellStyle{}};
   if (redraw) previous_ = Screen(next.width(), next.height());  // what the cleared terminal shows
@@ -80,21 +80,22 @@ std::string Renderer::render(const Screen& next) {
   const bool cells_changed = redraw || !out.bytes.empty();
   if (out.style != CellStyle{}) out.bytes += sgr(CellStyle{});
   const bool cursor_changed = next.cursor != cursor_;
-  previous_ = next;
+  const std::optional<Point> next_cursor = next.cursor;
+  previous_ = std::move(next);
   if (!cells_changed && !cursor_changed) return {};
 
   std::string frame(kSyncBegin);
   if (redraw) frame += kClear;
   if (cells_changed && (redraw || cursor_)) frame += kHideCursor;
   frame += out.bytes;
-  if (next.cursor) {
-    frame += move_to(next.cursor->x, next.cursor->y);
+  if (next_cursor) {
+    frame += move_to(next_cursor->x, next_cursor->y);
     frame += kShowCursor;
   } else if (!cells_changed) {
     frame += kHideCursor;
   }
   frame += kSyncEnd;
-  cursor_ = next.cursor;
+  cursor_ = next_cursor;
   valid_ = true;
   return frame;
 }

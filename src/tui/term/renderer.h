@@ -12,7 +12,9 @@ class Renderer {
  public:
   // The bytes that turn the previous frame into `next`, wrapped in synchronized output; empty
   // when nothing changed.
-  std::string render(const Screen& next);
+  std::string render(const Screen& next) { return render(Screen(next)); }
+  // The same, keeping `next` without a copy as what the terminal shows.
+  std::string render(Screen&& next);
 
   // Forget what the terminal shows (after a resize or foreign output): the next frame clears
   // the screen and draws everything.

@@ -86,8 +86,17 @@ int Screen::put(int x, int y, std::u32string_view text, const CellStyle& style, 
 void Screen::fill(int x, int y, int w, int h, const CellStyle& style) {
   const int x0 = std::max(0, x), y0 = std::max(0, y);
   const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+  if (x0 >= x1) return;
   for (int row = y0; row < y1; ++row) {
-    for (int col = x0; col < x1; ++col) set(col, row, Cell{" ", 1, style});
+    // Only a wide character across the edges can leave half of itself outside.
+    clear_overlap(x0, row);
+    clear_overlap(x1 - 1, row);
+    for (int col = x0; col < x1; ++col) {
+      Cell& cell = at(col, row);
+      cell.grapheme.assign(1, ' ');
+      cell.width = 1;
+      cell.style = style;
+    }
   }
 }
 
