@@ -1,0 +1,430 @@
+#include "util/super_important_modules/korvex.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace plok::korvex {
+namespace {
+
+constexpr int PIECE_KINDS = 6;
+
+// Index of an upper-case piece letter in the tables below, -1 for anything else.
+constexpr int kind_of(char piece) {
+  switch (piece) {
+    case 'P': return 0;
+    case 'N': return 1;
+    case 'B': return 2;
+    case 'R': return 3;
+    case 'Q': return 4;
+    case 'K': return 5;
+    default: return -1;
+  }
+}
+
+constexpr std::array<int, PIECE_KINDS> PIECE_VALUES = {PIECE_P, PIECE_N, PIECE_B, PIECE_R, PIECE_Q, PIECE_K};
+
+// Worth of each piece on each square before its value is added; rank 8 first, file a first.
+using SquareValues = std::array<int, 64>;
+constexpr std::array<SquareValues, PIECE_KINDS> SQUARE_VALUES = {{
+    {0,   0,   0,   0,   0,   0,   0,   0,   78,  83,  86,  73,  102, 82,  85,  90,
+     7,   29,  21,  44,  40,  31,  44,  7,   -17, 16,  -2,  15,  14,  0,   15,  -13,
+     -26, 3,   10,  9,   6,   1,   0,   -23, -22, 9,   5,   -11, -10, -2,  3,   -19,
+     -31, 8,   -7,  -37, -36, -14, 3,   -31, 0,   0,   0,   0,   0,   0,   0,   0},
+    {-66, -53, -75, -75, -10, -55, -58, -70, -3,  -6,  100, -36, 4,   62,  -4,  -14,
+     10,  67,  1,   74,  73,  27,  62,  -2,  24,  24,  45,  37,  33,  41,  25,  17,
+     -1,  5,   31,  21,  22,  35,  2,   0,   -18, 10,  13,  22,  18,  15,  11,  -14,
+     -23, -15, 2,   0,   2,   0,   -23, -20, -74, -23, -26, -24, -19, -35, -22, -69},
+    {-59, -78, -82, -76, -23, -107, -37, -50, -11, 20,  35,  -42, -39, 31,  2,   -22,
+     -9,  39,  -32, 41,  52,  -10,  28,  -14, 25,  17,  20,  34,  26,  25,  15,  10,
+     13,  10,  17,  23,  17,  16,   0,   7,   14,  25,  24,  15,  8,   25,  20,  15,
+     19,  20,  11,  6,   7,   6,    20,  16,  -7,  2,   -15, -12, -14, -15, -10, -10},
+    {35,  29,  33,  4,   37,  33,  56,  50,  55,  29,  56,  67,  55,  62,  34,  60,
+     19,  35,  28,  33,  45,  27,  25,  15,  0,   5,   16,  13,  18,  -4,  -9,  -6,
+     -28, -35, -16, -21, -13, -29, -46, -30, -42, -28, -42, -25, -25, -35, -26, -46,
+     -53, -38, -31, -26, -29, -43, -44, -53, -30, -24, -18, 5,   -2,  -18, -31, -32},
+    {6,   1,   -8,  -104, 69,  24,  88,  26,  14,  32,  60,  -10, 20,  76,  57,  24,
+     -2,  43,  32,  60,   72,  63,  43,  2,   1,   -16, 22,  17,  25,  20,  -13, -6,
+     -14, -15, -2,  -5,   -1,  -10, -20, -22, -30, -6,  -13, -11, -16, -11, -16, -27,
+     -36, -18, 0,   -19,  -15, -15, -21, -38, -39, -30, -31, -13, -31, -36, -34, -42},
+    {4,   54,  47,  -99, -99, 60,  83,  -62, -32, 10,  55,  56,  56,  55,  10,  3,
+     -62, 12,  -57, 44,  -67, 28,  37,  -31, -55, 50,  11,  -4,  -19, 13,  0,   -49,
+     -55, -43, -52, -28, -51, -47, -8,  -50, -47, -42, -43, -79, -64, -32, -29, -32,
+     -4,  3,   -14, -50, -57, -18, 13,  4,   17,  30,  -3,  -14, 6,   -1,  40,  18},
+}};
+
+using PieceSquareTable = std::array<std::array<int, BOARD_SIZE>, PIECE_KINDS>;
+
+// Each value raised by its piece's worth, laid out like the board: 20 zeros, per rank a zero,
+// eight values and a zero, 20 zeros.
+constexpr PieceSquareTable make_pst() {
+  PieceSquareTable pst{};
+  for (int k = 0; k < PIECE_KINDS; ++k) {
+    for (int rank = 0; rank < 8; ++rank) {
+      for (int file = 0; file < 8; ++file) {
+        pst[k][20 + rank * 10 + 1 + file] = SQUARE_VALUES[k][rank * 8 + file] + PIECE_VALUES[k];
+      }
+    }
+  }
+  return pst;
+}
+
+constexpr PieceSquareTable PST = make_pst();
+
+constexpr int pst(char upper_piece, int square) { return PST[kind_of(upper_piece)][square]; }
+
+constexpr char swap_case(char c) {
+  if (is_upper(c)) return static_cast<char>(c - 'A' + 'a');
+  if (is_lower(c)) return static_cast<char>(c - 'a' + 'A');
+  return c;
+}
+
+constexpr char to_upper(char c) { return is_lower(c) ? swap_case(c) : c; }
+
+// Random keys per square and piece (upper case first) for the board hashes.
+using HashKeys = std::array<std::array<std::uint64_t, 2 * PIECE_KINDS>, BOARD_SIZE>;
+
+constexpr std::uint64_t split_mix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+constexpr HashKeys make_hash_keys() {
+  HashKeys keys{};
+  std::uint64_t state = 0x6b6f72766578ULL;
+  for (auto& square : keys)
+    for (auto& key : square) key = split_mix(state);
+  return keys;
+}
+
+constexpr HashKeys HASH_KEYS = make_hash_keys();
+
+// The hash contribution of a character on a square: nothing for empty and off-board squares.
+constexpr std::uint64_t square_key(int square, char c) {
+  if (is_upper(c)) return HASH_KEYS[square][kind_of(c)];
+  if (is_lower(c)) return HASH_KEYS[square][PIECE_KINDS + kind_of(swap_case(c))];
+  return 0;
+}
+
+constexpr std::uint64_t turned_key(int square, char c) { return square_key(BOARD_SIZE - 1 - square, swap_case(c)); }
+
+constexpr std::array<char, 256> make_swap_table() {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = swap_case(static_cast<char>(c));
+  return table;
+}
+
+constexpr std::array<char, 256> SWAP_CASE = make_swap_table();
+
+constexpr std::string_view INITIAL_BOARD =
+    "         \n"
+    "         \n"
+    " rnbqkbnr\n"
+    " pppppppp\n"
+    " ........\n"
+    " ........\n"
+    " ........\n"
+    " ........\n"
+    " PPPPPPPP\n"
+    " RNBQKBNR\n"
+    "         \n"
+    "         \n";
+
+int turned_square(int square) { return square ? BOARD_SIZE - 1 - square : 0; }
+
+}  // namespace
+
+Position::Position(std::string_view board, int score, std::array<bool, 2> wc, std::array<bool, 2> bc, int ep, int kp)
+    : score_(score), ep_(static_cast<std::uint8_t>(ep)), kp_(static_cast<std::uint8_t>(kp)), wc_(wc), bc_(bc) {
+  board_.fill(' ');
+  std::copy_n(board.begin(), std::min<std::size_t>(board.size(), BOARD_SIZE), board_.begin());
+  for (int i = 0; i < BOARD_SIZE; ++i) {
+    board_hash_ ^= square_key(i, board_[static_cast<std::size_t>(i)]);
+    turned_hash_ ^= turned_key(i, board_[static_cast<std::size_t>(i)]);
+  }
+}
+
+Position Position::initial() { return Position(INITIAL_BOARD, 0, {true, true}, {true, true}, 0, 0); }
+
+std::vector<Move> Position::gen_moves() const {
+  std::vector<Move> moves;
+  for_each_move([&](Move m) {
+    moves.push_back(m);
+    return true;
+  });
+  return moves;
+}
+
+void Position::put(int square, char piece) {
+  const char old = board_[static_cast<std::size_t>(square)];
+  board_hash_ ^= square_key(square, old) ^ square_key(square, piece);
+  turned_hash_ ^= turned_key(square, old) ^ turned_key(square, piece);
+  board_[static_cast<std::size_t>(square)] = piece;
+}
+
+Position Position::turned(bool keep_special_squares) const {
+  Position r;
+  const char* from = board_.data() + BOARD_SIZE;
+  for (char* to = r.board_.data(); to != r.board_.data() + BOARD_SIZE; ++to) *to = SWAP_CASE[static_cast<unsigned char>(*--from)];
+  r.score_ = -score_;
+  r.wc_ = bc_;
+  r.bc_ = wc_;
+  r.ep_ = keep_special_squares ? static_cast<std::uint8_t>(turned_square(ep_)) : 0;
+  r.kp_ = keep_special_squares ? static_cast<std::uint8_t>(turned_square(kp_)) : 0;
+  r.board_hash_ = turned_hash_;
+  r.turned_hash_ = board_hash_;
+  return r;
+}
+
+Position Position::rotate() const { return turned(true); }
+
+Position Position::nullmove() const { return turned(false); }
+
+Position Position::move(Move m) const {
+  const int i = m.from;
+  const int j = m.to;
+  const char p = at(i);
+  Position r = *this;
+  r.score_ = score_ + value(m);
+  r.ep_ = 0;
+  r.kp_ = 0;
+  r.put(j, p);
+  r.put(i, '.');
+  if (i == A1) r.wc_[0] = false;
+  if (i == H1) r.wc_[1] = false;
+  if (j == A8) r.bc_[1] = false;
+  if (j == H8) r.bc_[0] = false;
+  if (p == 'K') {
+    r.wc_ = {false, false};
+    if (std::abs(j - i) == 2) {
+      r.kp_ = static_cast<std::uint8_t>((i + j) / 2);
+      r.put(j < i ? A1 : H1, '.');
+      r.put(r.kp_, 'R');
+    }
+  }
+  if (p == 'P') {
+    if (A8 <= j && j <= H8) r.put(j, 'Q');
+    if (j - i == 2 * N) r.ep_ = static_cast<std::uint8_t>(i + N);
+    if (j == ep_) r.put(j + S, '.');
+  }
+  return r.rotate();
+}
+
+int Position::value(Move m) const {
+  const int i = m.from;
+  const int j = m.to;
+  const char p = at(i);
+  const char q = at(j);
+  int score = pst(p, j) - pst(p, i);
+  if (is_lower(q)) score += pst(to_upper(q), BOARD_SIZE - 1 - j);
+  // Landing on or beside the square a castling king crossed takes the king.
+  if (std::abs(j - kp_) < 2) score += pst('K', BOARD_SIZE - 1 - j);
+  if (p == 'K' && std::abs(i - j) == 2) {
+    score += pst('R', (i + j) / 2);
+    score -= pst('R', j < i ? A1 : H1);
+  }
+  if (p == 'P') {
+    if (A8 <= j && j <= H8) score += pst('Q', j) - pst('P', j);
+    if (j == ep_) score += pst('P', BOARD_SIZE - 1 - (j + S));
+  }
+  return score;
+}
+
+std::size_t Position::hash() const {
+  const std::uint64_t rest = static_cast<std::uint64_t>(static_cast<std::uint32_t>(score_)) |
+                             static_cast<std::uint64_t>(ep_) << 32 | static_cast<std::uint64_t>(kp_) << 40 |
+                             static_cast<std::uint64_t>(wc_[0]) << 48 | static_cast<std::uint64_t>(wc_[1]) << 49 |
+                             static_cast<std::uint64_t>(bc_[0]) << 50 | static_cast<std::uint64_t>(bc_[1]) << 51;
+  std::uint64_t h = board_hash_ ^ (rest * 0x9E3779B97F4A7C15ULL);
+  h ^= h >> 29;
+  return static_cast<std::size_t>(h);
+}
+
+bool Position::operator==(const Position& other) const {
+  return board_hash_ == other.board_hash_ && score_ == other.score_ && ep_ == other.ep_ && kp_ == other.kp_ &&
+         wc_ == other.wc_ && bc_ == other.bc_ && std::memcmp(board_.data(), other.board_.data(), BOARD_SIZE) == 0;
+}
+
+std::optional<int> parse(std::string_view name) {
+  if (name.size() < 2) return std::nullopt;
+  const int file = name[0] - 'a';
+  std::string_view digits = name.substr(1);
+  bool negative = false;
+  if (digits.front() == '-' || digits.front() == '+') {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() || digits.size() > 6) return std::nullopt;
+  int rank = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    rank = rank * 10 + (c - '0');
+  }
+  if (negative) rank = -rank;
+  return A1 + file - 10 * (rank - 1);
+}
+
+std::string render(int square) {
+  const int rank = floor_div(square - A1, 10);
+  const int file = square - A1 - 10 * rank;
+  return std::string(1, static_cast<char>('a' + file)) + std::to_string(1 - rank);
+}
+
+// ---- search ----
+
+namespace {
+
+struct ScoreKey {
+  Position pos;
+  int depth;
+  bool root;
+  bool operator==(const ScoreKey&) const = default;
+};
+
+struct ScoreKeyHash {
+  std::size_t operator()(const ScoreKey& key) const {
+    return key.pos.hash() ^ (static_cast<std::size_t>(key.depth) * 0x9E3779B97F4A7C15ULL) ^ key.root;
+  }
+};
+
+bool has_officer(const Position& pos) {
+  return std::any_of(pos.board().begin(), pos.board().end(),
+                     [](char c) { return c == 'R' || c == 'B' || c == 'N' || c == 'Q'; });
+}
+
+// The side to move can take the opponent's king.
+bool is_dead(const Position& pos) {
+  return !pos.for_each_move([&](Move m) { return pos.value(m) < MATE_LOWER; });
+}
+
+struct ScoredMove {
+  Move move;
+  int value;
+};
+
+// Moves by value from high to low; equal values keep their generation order.
+std::vector<ScoredMove> ordered_moves(const Position& pos) {
+  std::vector<ScoredMove> moves;
+  moves.reserve(64);
+  pos.for_each_move([&](Move m) {
+    moves.push_back({m, pos.value(m)});
+    return true;
+  });
+  std::stable_sort(moves.begin(), moves.end(), [](const ScoredMove& a, const ScoredMove& b) { return a.value > b.value; });
+  return moves;
+}
+
+}  // namespace
+
+struct Searcher::Tables {
+  std::unordered_map<ScoreKey, Entry, ScoreKeyHash> tp_score;
+  std::unordered_map<Position, Move, PositionHash> tp_move;
+  std::unordered_set<Position, PositionHash> history;
+};
+
+Searcher::Searcher() : tables_(std::make_unique<Tables>()) {}
+Searcher::~Searcher() = default;
+
+std::optional<Move> Searcher::best_move(const Position& pos) const {
+  const auto found = tables_->tp_move.find(pos);
+  if (found == tables_->tp_move.end() || found->second.empty()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<Move> Searcher::killer(const Position& pos) const { return best_move(pos); }
+
+std::size_t Searcher::move_table_size() const { return tables_->tp_move.size(); }
+std::size_t Searcher::score_table_size() const { return tables_->tp_score.size(); }
+
+void Searcher::store_move(const Position& pos, Move m) {
+  if (tables_->tp_move.size() > TABLE_SIZE) tables_->tp_move.clear();
+  tables_->tp_move.insert_or_assign(pos, m);
+}
+
+void Searcher::store_score(const Position& pos, int depth, bool root, Entry entry) {
+  if (tables_->tp_score.size() > TABLE_SIZE) tables_->tp_score.clear();
+  tables_->tp_score.insert_or_assign(ScoreKey{pos, depth, root}, entry);
+}
+
+int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
+  ++nodes_;
+  depth = std::max(depth, 0);
+  if (pos.score() <= -MATE_LOWER) return -MATE_UPPER;
+  if (DRAW_TEST && !root && tables_->history.contains(pos)) return 0;
+
+  Entry entry;
+  if (const auto found = tables_->tp_score.find(ScoreKey{pos, depth, root}); found != tables_->tp_score.end()) {
+    entry = found->second;
+  }
+  if (entry.lower >= gamma && (!root || best_move(pos))) return entry.lower;
+  if (entry.upper < gamma) return entry.upper;
+
+  int best = -MATE_UPPER;
+  // Takes one candidate; true once it reaches gamma, which ends the candidates.
+  const auto take = [&](Move m, int score) {
+    best = std::max(best, score);
+    if (best < gamma) return false;
+    store_move(pos, m);
+    return true;
+  };
+  const auto child = [&](Move m) { return -bound(pos.move(m), 1 - gamma, depth - 1, false); };
+
+  bool cut = false;
+  if (depth > 0 && !root && has_officer(pos)) cut = take(Move{}, -bound(pos.nullmove(), 1 - gamma, depth - 3, false));
+  if (!cut && depth == 0) cut = take(Move{}, pos.score());
+  if (!cut) {
+    const auto k = killer(pos);
+    if (k && (depth > 0 || pos.value(*k) >= QS_LIMIT)) cut = take(*k, child(*k));
+  }
+  if (!cut) {
+    for (const ScoredMove& m : ordered_moves(pos)) {
+      // Sorted by value, so once one is too small for the quiescence phase all the rest are.
+      if (depth == 0 && m.value < QS_LIMIT) break;
+      if (take(m.move, child(m.move))) break;
+    }
+  }
+
+  // No move that keeps the king: mate when in check, else stalemate.
+  if (best < gamma && best < 0 && depth > 0) {
+    const bool all_dead = pos.for_each_move([&](Move m) { return is_dead(pos.move(m)); });
+    if (all_dead) best = is_dead(pos.nullmove()) ? -MATE_UPPER : 0;
+  }
+
+  if (best >= gamma) {
+    store_score(pos, depth, root, Entry{best, entry.upper});
+  } else {
+    store_score(pos, depth, root, Entry{entry.lower, best});
+  }
+  return best;
+}
+
+void Searcher::search(const Position& pos, std::span<const Position> history,
+                      const std::function<bool(const SearchResult&)>& take) {
+  nodes_ = 0;
+  if (DRAW_TEST) {
+    tables_->history = {history.begin(), history.end()};
+    tables_->tp_score.clear();
+  }
+  for (int depth = 1; depth < 1000; ++depth) {
+    int lower = -MATE_UPPER;
+    int upper = MATE_UPPER;
+    while (lower < upper - EVAL_ROUGHNESS) {
+      const int gamma = floor_div(lower + upper + 1, 2);
+      const int score = bound(pos, gamma, depth);
+      if (score >= gamma) lower = score;
+      if (score < gamma) upper = score;
+    }
+    bound(pos, lower, depth);
+    SearchResult result{depth, best_move(pos), -MATE_UPPER};
+    if (const auto found = tables_->tp_score.find(ScoreKey{pos, depth, true}); found != tables_->tp_score.end()) {
+      result.score = found->second.lower;
+    }
+    if (!take(result)) return;
+  }
+}
+
+}  // namespace plok::korvex
