@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace plok::korvex {
@@ -296,43 +295,146 @@ bool has_officer(const Position& pos) {
                      [](char c) { return c == 'R' || c == 'B' || c == 'N' || c == 'Q'; });
 }
 
-// The side to move can take the opponent's king.
+// The side to move can take the opponent's king: a move worth at least MATE_LOWER. Only taking
+// the king, or landing where a castling king crossed, is worth that much (every other gain stays
+// below a few thousand), so the target square decides without computing the value.
 bool is_dead(const Position& pos) {
-  return !pos.for_each_move([&](Move m) { return pos.value(m) < MATE_LOWER; });
+  const int kp = pos.kp();
+  return !pos.for_each_move([&](Move m) { return pos.at(m.to) != 'k' && std::abs(m.to - kp) >= 2; });
 }
+
+// A hash map for the search tables: open addressing over (hash, index) pairs, entries kept densely
+// in insertion order. Only grows; clear() empties it.
+template <class Key, class Value, class Hash>
+class FlatTable {
+ public:
+  FlatTable() { buckets_.resize(INITIAL_BUCKETS); }
+
+  std::size_t size() const { return entries_.size(); }
+
+  const Value* find(const Key& key) const {
+    const auto slot = find_slot(key);
+    return slot ? &entries_[slot->index].second : nullptr;
+  }
+
+  // Where a key's value lives, valid until the table is emptied; it saves searching again for a
+  // key that is looked up and later updated.
+  struct Slot {
+    std::uint32_t index;
+    std::uint64_t clears;
+  };
+  std::optional<Slot> find_slot(const Key& key) const {
+    const std::uint64_t h = hash_of(key);
+    for (std::size_t b = h & mask(); buckets_[b].index != EMPTY; b = (b + 1) & mask()) {
+      const Bucket& bucket = buckets_[b];
+      if (bucket.hash == h && entries_[bucket.index].first == key) return Slot{bucket.index, clears_};
+    }
+    return std::nullopt;
+  }
+  void assign(const std::optional<Slot>& slot, const Key& key, const Value& value) {
+    if (slot && slot->clears == clears_) {
+      entries_[slot->index].second = value;
+    } else {
+      insert_or_assign(key, value);
+    }
+  }
+
+  void insert_or_assign(const Key& key, const Value& value) {
+    const std::uint64_t h = hash_of(key);
+    std::size_t b = h & mask();
+    for (; buckets_[b].index != EMPTY; b = (b + 1) & mask()) {
+      const Bucket& bucket = buckets_[b];
+      if (bucket.hash == h && entries_[bucket.index].first == key) {
+        entries_[bucket.index].second = value;
+        return;
+      }
+    }
+    buckets_[b] = Bucket{h, static_cast<std::uint32_t>(entries_.size())};
+    entries_.emplace_back(key, value);
+    if (entries_.size() * 4 > buckets_.size() * 3) grow();
+  }
+
+  const Value* at(const std::optional<Slot>& slot) const { return slot ? &entries_[slot->index].second : nullptr; }
+
+  // Keeps the memory: the tables fill up again to about the same size.
+  void clear() {
+    ++clears_;
+    entries_.clear();
+    std::fill(buckets_.begin(), buckets_.end(), Bucket{});
+  }
+
+ private:
+  static constexpr std::uint32_t EMPTY = 0xFFFFFFFF;
+  static constexpr std::size_t INITIAL_BUCKETS = 1024;
+  struct Bucket {
+    std::uint64_t hash = 0;
+    std::uint32_t index = EMPTY;
+  };
+
+  static std::uint64_t hash_of(const Key& key) {
+    std::uint64_t h = Hash{}(key);
+    return h ^ (h >> 32);
+  }
+  std::size_t mask() const { return buckets_.size() - 1; }
+
+  void grow() {
+    std::vector<Bucket> bigger(buckets_.size() * 2);
+    const std::size_t bigger_mask = bigger.size() - 1;
+    for (const Bucket& bucket : buckets_) {
+      if (bucket.index == EMPTY) continue;
+      std::size_t b = bucket.hash & bigger_mask;
+      while (bigger[b].index != EMPTY) b = (b + 1) & bigger_mask;
+      bigger[b] = bucket;
+    }
+    buckets_ = std::move(bigger);
+  }
+
+  std::vector<Bucket> buckets_;
+  std::vector<std::pair<Key, Value>> entries_;
+  std::uint64_t clears_ = 0;
+};
 
 struct ScoredMove {
   Move move;
   int value;
 };
 
-// Moves by value from high to low; equal values keep their generation order.
-std::vector<ScoredMove> ordered_moves(const Position& pos) {
-  std::vector<ScoredMove> moves;
-  moves.reserve(64);
+// Moves by value from high to low; equal values keep their generation order. Fills `moves`,
+// a buffer kept per search level so that no node allocates.
+void order_moves(const Position& pos, std::vector<ScoredMove>& moves) {
+  moves.clear();
   pos.for_each_move([&](Move m) {
-    moves.push_back({m, pos.value(m)});
+    const ScoredMove scored{m, pos.value(m)};
+    moves.push_back(scored);
+    // Insertion sort: the lists are short, and moving past only smaller values keeps it stable.
+    std::size_t k = moves.size() - 1;
+    for (; k > 0 && moves[k - 1].value < scored.value; --k) moves[k] = moves[k - 1];
+    moves[k] = scored;
     return true;
   });
-  std::stable_sort(moves.begin(), moves.end(), [](const ScoredMove& a, const ScoredMove& b) { return a.value > b.value; });
-  return moves;
 }
 
 }  // namespace
 
+struct Searcher::ScoreSlot {
+  std::optional<FlatTable<ScoreKey, Entry, ScoreKeyHash>::Slot> slot;
+};
+
 struct Searcher::Tables {
-  std::unordered_map<ScoreKey, Entry, ScoreKeyHash> tp_score;
-  std::unordered_map<Position, Move, PositionHash> tp_move;
+  FlatTable<ScoreKey, Entry, ScoreKeyHash> tp_score;
+  FlatTable<Position, Move, PositionHash> tp_move;
   std::unordered_set<Position, PositionHash> history;
+  std::vector<std::vector<ScoredMove>> move_buffers;  // one per level of the bound recursion
+  std::size_t level = 0;
 };
 
 Searcher::Searcher() : tables_(std::make_unique<Tables>()) {}
 Searcher::~Searcher() = default;
 
 std::optional<Move> Searcher::best_move(const Position& pos) const {
-  const auto found = tables_->tp_move.find(pos);
-  if (found == tables_->tp_move.end() || found->second.empty()) return std::nullopt;
-  return found->second;
+  const Move* found = tables_->tp_move.find(pos);
+  if (!found || found->empty()) return std::nullopt;
+  return *found;
 }
 
 std::optional<Move> Searcher::killer(const Position& pos) const { return best_move(pos); }
@@ -345,9 +447,9 @@ void Searcher::store_move(const Position& pos, Move m) {
   tables_->tp_move.insert_or_assign(pos, m);
 }
 
-void Searcher::store_score(const Position& pos, int depth, bool root, Entry entry) {
+void Searcher::store_score(const ScoreSlot& slot, const Position& pos, int depth, bool root, Entry entry) {
   if (tables_->tp_score.size() > TABLE_SIZE) tables_->tp_score.clear();
-  tables_->tp_score.insert_or_assign(ScoreKey{pos, depth, root}, entry);
+  tables_->tp_score.assign(slot.slot, ScoreKey{pos, depth, root}, entry);
 }
 
 int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
@@ -357,9 +459,8 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   if (DRAW_TEST && !root && tables_->history.contains(pos)) return 0;
 
   Entry entry;
-  if (const auto found = tables_->tp_score.find(ScoreKey{pos, depth, root}); found != tables_->tp_score.end()) {
-    entry = found->second;
-  }
+  const ScoreSlot slot{tables_->tp_score.find_slot(ScoreKey{pos, depth, root})};
+  if (const Entry* found = tables_->tp_score.at(slot.slot)) entry = *found;
   if (entry.lower >= gamma && (!root || best_move(pos))) return entry.lower;
   if (entry.upper < gamma) return entry.upper;
 
@@ -381,11 +482,17 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
     if (k && (depth > 0 || pos.value(*k) >= QS_LIMIT)) cut = take(*k, child(*k));
   }
   if (!cut) {
-    for (const ScoredMove& m : ordered_moves(pos)) {
+    auto& buffers = tables_->move_buffers;
+    const std::size_t level = tables_->level++;
+    if (buffers.size() <= level) buffers.resize(level + 1);
+    order_moves(pos, buffers[level]);
+    for (std::size_t k = 0; k < buffers[level].size(); ++k) {
+      const ScoredMove m = buffers[level][k];
       // Sorted by value, so once one is too small for the quiescence phase all the rest are.
       if (depth == 0 && m.value < QS_LIMIT) break;
       if (take(m.move, child(m.move))) break;
     }
+    --tables_->level;
   }
 
   // No move that keeps the king: mate when in check, else stalemate.
@@ -395,9 +502,9 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   }
 
   if (best >= gamma) {
-    store_score(pos, depth, root, Entry{best, entry.upper});
+    store_score(slot, pos, depth, root, Entry{best, entry.upper});
   } else {
-    store_score(pos, depth, root, Entry{entry.lower, best});
+    store_score(slot, pos, depth, root, Entry{entry.lower, best});
   }
   return best;
 }
@@ -420,9 +527,7 @@ void Searcher::search(const Position& pos, std::span<const Position> history,
     }
     bound(pos, lower, depth);
     SearchResult result{depth, best_move(pos), -MATE_UPPER};
-    if (const auto found = tables_->tp_score.find(ScoreKey{pos, depth, true}); found != tables_->tp_score.end()) {
-      result.score = found->second.lower;
-    }
+    if (const Entry* found = tables_->tp_score.find(ScoreKey{pos, depth, true})) result.score = found->lower;
     if (!take(result)) return;
   }
 }
