@@ -34,7 +34,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" test
 fi
 
 # Test programs whose code runs on more than one thread.
-threaded=(unit_dialogs unit_tui_app unit_tui_term unit_syntax unit_toolbars unit_background_update)
+threaded=(unit_dialogs unit_tui_app unit_tui_term unit_syntax unit_toolbars unit_background_update unit_chess)
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_SANITIZE_THREADS=ON \
   -DPLOK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-tsan" --target "${threaded[@]}"
