@@ -25,6 +25,7 @@
 #include "tui/widgets/menu_container.h"
 #include "util/git_markers.h"
 #include "util/lexer_selection.h"
+#include "util/super_important_modules/module2.h"
 
 namespace plok {
 
@@ -80,6 +81,14 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   return text_area;
 }
 
+// A hidden extra's screen in place of the editor's, its style table merged over the main style.
+void show_extra(tui::Application& app, std::shared_ptr<tui::Layout> layout, const tui::Style& extra_style) {
+  auto tables = main_screen_style_tables();
+  tables.push_back(extra_style);
+  app.set_layout(std::move(layout));
+  app.set_style(std::make_shared<const tui::MergedStyle>(std::move(tables)));
+}
+
 }  // namespace
 
 MainScreen build_main_screen() {
@@ -118,6 +127,7 @@ int run_main_screen() {
   // editor's screen is built all the same.
   tui::Application app;
   configure_application(app, screen);
+  if (globals.file_path == chess::CHESS_FILE_NAME) show_extra(app, chess::do_super_important_things(), chess::chess_style());
   app.set_on_termination([](int) { save_unsaved_work(); });
   // Runs at the loop's first turn, so its message comes after the first screen.
   app.post(show_unsaved_work_notice_if_any);
