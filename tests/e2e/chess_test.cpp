@@ -129,5 +129,24 @@ TEST_F(Chess, EscEndsTheGameWithStatusZero) {
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
 }
 
+TEST_F(Chess, EasyModeShowsTheHintsAndCloseEndsTheGame) {
+  open_game();
+  const auto easy = screen().column_of(0, "[ ] Easy mode");
+  ASSERT_TRUE(easy) << screen().dump();
+  session_->type(press(0, *easy + 1) + release(0, *easy + 1));
+  ASSERT_TRUE(session_->wait_for_text("[x] Easy mode")) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(" [ ] Show Hints ")) << session_->report();
+  const int box_row = *screen().row_containing(" [ ] Show Hints ");
+  session_->type(press(box_row, *screen().column_of(box_row, "[ ] Show Hints")));
+  ASSERT_TRUE(session_->wait_for_text("6. G5 -> F7")) << session_->report();
+  EXPECT_TRUE(screen().row_containing("1. E2 -> E3")) << screen().dump();
+  const auto close = screen().column_of(0, "Close [x]");
+  ASSERT_TRUE(close) << screen().dump();
+  session_->type(press(0, *close) + release(0, *close));
+  const auto status = session_->wait_exit();
+  ASSERT_TRUE(status) << session_->report();
+  EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
+}
+
 }  // namespace
 }  // namespace e2e
