@@ -111,14 +111,6 @@ constexpr std::uint64_t square_key(int square, char c) {
 
 constexpr std::uint64_t turned_key(int square, char c) { return square_key(BOARD_SIZE - 1 - square, swap_case(c)); }
 
-constexpr std::array<char, 256> make_swap_table() {
-  std::array<char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = swap_case(static_cast<char>(c));
-  return table;
-}
-
-constexpr std::array<char, 256> SWAP_CASE = make_swap_table();
-
 constexpr std::string_view INITIAL_BOARD =
     "         \n"
     "         \n"
@@ -167,8 +159,17 @@ void Position::put(int square, char piece) {
 
 Position Position::turned(bool keep_special_squares) const {
   Position r;
-  const char* from = board_.data() + BOARD_SIZE;
-  for (char* to = r.board_.data(); to != r.board_.data() + BOARD_SIZE; ++to) *to = SWAP_CASE[static_cast<unsigned char>(*--from)];
+  // Eight squares at a time: reversing a word's bytes mirrors them, and every letter (the only
+  // characters from 'A' up) has its case bit flipped.
+  static_assert(BOARD_SIZE % 8 == 0);
+  constexpr int WORDS = BOARD_SIZE / 8;
+  for (int k = 0; k < WORDS; ++k) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, board_.data() + 8 * (WORDS - 1 - k), 8);
+    word = __builtin_bswap64(word);
+    word ^= ((word + 0x3F3F3F3F3F3F3F3FULL) & 0x8080808080808080ULL) >> 2;
+    std::memcpy(r.board_.data() + 8 * k, &word, 8);
+  }
   r.score_ = -score_;
   r.wc_ = bc_;
   r.bc_ = wc_;
@@ -281,13 +282,37 @@ struct ScoreKey {
   Position pos;
   int depth;
   bool root;
-  bool operator==(const ScoreKey&) const = default;
 };
 
+// A score table key looked up without copying its position.
+struct ScoreProbe {
+  const Position& pos;
+  int depth;
+  bool root;
+  ScoreKey key() const { return {pos, depth, root}; }
+};
+
+bool operator==(const ScoreKey& stored, const ScoreProbe& probe) {
+  return stored.depth == probe.depth && stored.root == probe.root && stored.pos == probe.pos;
+}
+
 struct ScoreKeyHash {
-  std::size_t operator()(const ScoreKey& key) const {
+  template <class Key>
+  std::size_t operator()(const Key& key) const {
     return key.pos.hash() ^ (static_cast<std::size_t>(key.depth) * 0x9E3779B97F4A7C15ULL) ^ key.root;
   }
+};
+
+// Position tables look positions up as they are.
+struct PositionProbe {
+  const Position& pos;
+  const Position& key() const { return pos; }
+};
+
+bool operator==(const Position& stored, const PositionProbe& probe) { return stored == probe.pos; }
+
+struct PositionProbeHash {
+  std::size_t operator()(const PositionProbe& probe) const { return probe.pos.hash(); }
 };
 
 bool has_officer(const Position& pos) {
@@ -305,6 +330,9 @@ bool is_dead(const Position& pos) {
 
 // A hash map for the search tables: open addressing over (hash, index) pairs, entries kept densely
 // in insertion order. Only grows; clear() empties it.
+// A hash map for the search tables: open addressing over (hash, index) pairs, entries kept densely
+// in insertion order. Looked up through probes (a view of a key, with key() making the key and
+// `stored == probe` comparing), so that a look-up copies nothing. Only grows; clear() empties it.
 template <class Key, class Value, class Hash>
 class FlatTable {
  public:
@@ -312,49 +340,60 @@ class FlatTable {
 
   std::size_t size() const { return entries_.size(); }
 
-  const Value* find(const Key& key) const {
-    const auto slot = find_slot(key);
-    return slot ? &entries_[slot->index].second : nullptr;
-  }
-
   // Where a key's value lives, valid until the table is emptied; it saves searching again for a
   // key that is looked up and later updated.
   struct Slot {
     std::uint32_t index;
     std::uint64_t clears;
   };
-  std::optional<Slot> find_slot(const Key& key) const {
-    const std::uint64_t h = hash_of(key);
+
+  template <class Probe>
+  std::optional<Slot> find_slot(const Probe& probe) const {
+    const std::uint64_t h = hash_of(probe);
     for (std::size_t b = h & mask(); buckets_[b].index != EMPTY; b = (b + 1) & mask()) {
       const Bucket& bucket = buckets_[b];
-      if (bucket.hash == h && entries_[bucket.index].first == key) return Slot{bucket.index, clears_};
+      if (bucket.hash == h && entries_[bucket.index].first == probe) return Slot{bucket.index, clears_};
     }
     return std::nullopt;
   }
-  void assign(const std::optional<Slot>& slot, const Key& key, const Value& value) {
+
+  // Starts loading the probe's bucket, so that the loads of several tables overlap.
+  template <class Probe>
+  void prefetch(const Probe& probe) const {
+    __builtin_prefetch(&buckets_[hash_of(probe) & mask()]);
+  }
+
+  template <class Probe>
+  const Value* find(const Probe& probe) const {
+    return at(find_slot(probe));
+  }
+
+  const Value* at(const std::optional<Slot>& slot) const { return slot ? &entries_[slot->index].second : nullptr; }
+
+  template <class Probe>
+  void assign(const std::optional<Slot>& slot, const Probe& probe, const Value& value) {
     if (slot && slot->clears == clears_) {
       entries_[slot->index].second = value;
     } else {
-      insert_or_assign(key, value);
+      insert_or_assign(probe, value);
     }
   }
 
-  void insert_or_assign(const Key& key, const Value& value) {
-    const std::uint64_t h = hash_of(key);
+  template <class Probe>
+  void insert_or_assign(const Probe& probe, const Value& value) {
+    const std::uint64_t h = hash_of(probe);
     std::size_t b = h & mask();
     for (; buckets_[b].index != EMPTY; b = (b + 1) & mask()) {
       const Bucket& bucket = buckets_[b];
-      if (bucket.hash == h && entries_[bucket.index].first == key) {
+      if (bucket.hash == h && entries_[bucket.index].first == probe) {
         entries_[bucket.index].second = value;
         return;
       }
     }
     buckets_[b] = Bucket{h, static_cast<std::uint32_t>(entries_.size())};
-    entries_.emplace_back(key, value);
+    entries_.emplace_back(probe.key(), value);
     if (entries_.size() * 4 > buckets_.size() * 3) grow();
   }
-
-  const Value* at(const std::optional<Slot>& slot) const { return slot ? &entries_[slot->index].second : nullptr; }
 
   // Keeps the memory: the tables fill up again to about the same size.
   void clear() {
@@ -371,8 +410,9 @@ class FlatTable {
     std::uint32_t index = EMPTY;
   };
 
-  static std::uint64_t hash_of(const Key& key) {
-    std::uint64_t h = Hash{}(key);
+  template <class Probe>
+  static std::uint64_t hash_of(const Probe& probe) {
+    const std::uint64_t h = Hash{}(probe);
     return h ^ (h >> 32);
   }
   std::size_t mask() const { return buckets_.size() - 1; }
@@ -422,7 +462,7 @@ struct Searcher::ScoreSlot {
 
 struct Searcher::Tables {
   FlatTable<ScoreKey, Entry, ScoreKeyHash> tp_score;
-  FlatTable<Position, Move, PositionHash> tp_move;
+  FlatTable<Position, Move, PositionProbeHash> tp_move;
   std::unordered_set<Position, PositionHash> history;
   std::vector<std::vector<ScoredMove>> move_buffers;  // one per level of the bound recursion
   std::size_t level = 0;
@@ -432,7 +472,7 @@ Searcher::Searcher() : tables_(std::make_unique<Tables>()) {}
 Searcher::~Searcher() = default;
 
 std::optional<Move> Searcher::best_move(const Position& pos) const {
-  const Move* found = tables_->tp_move.find(pos);
+  const Move* found = tables_->tp_move.find(PositionProbe{pos});
   if (!found || found->empty()) return std::nullopt;
   return *found;
 }
@@ -444,22 +484,24 @@ std::size_t Searcher::score_table_size() const { return tables_->tp_score.size()
 
 void Searcher::store_move(const Position& pos, Move m) {
   if (tables_->tp_move.size() > TABLE_SIZE) tables_->tp_move.clear();
-  tables_->tp_move.insert_or_assign(pos, m);
+  tables_->tp_move.insert_or_assign(PositionProbe{pos}, m);
 }
 
 void Searcher::store_score(const ScoreSlot& slot, const Position& pos, int depth, bool root, Entry entry) {
   if (tables_->tp_score.size() > TABLE_SIZE) tables_->tp_score.clear();
-  tables_->tp_score.assign(slot.slot, ScoreKey{pos, depth, root}, entry);
+  tables_->tp_score.assign(slot.slot, ScoreProbe{pos, depth, root}, entry);
 }
 
 int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   ++nodes_;
   depth = std::max(depth, 0);
+  tables_->tp_score.prefetch(ScoreProbe{pos, depth, root});
+  tables_->tp_move.prefetch(PositionProbe{pos});
   if (pos.score() <= -MATE_LOWER) return -MATE_UPPER;
   if (DRAW_TEST && !root && tables_->history.contains(pos)) return 0;
 
   Entry entry;
-  const ScoreSlot slot{tables_->tp_score.find_slot(ScoreKey{pos, depth, root})};
+  const ScoreSlot slot{tables_->tp_score.find_slot(ScoreProbe{pos, depth, root})};
   if (const Entry* found = tables_->tp_score.at(slot.slot)) entry = *found;
   if (entry.lower >= gamma && (!root || best_move(pos))) return entry.lower;
   if (entry.upper < gamma) return entry.upper;
@@ -527,7 +569,7 @@ void Searcher::search(const Position& pos, std::span<const Position> history,
     }
     bound(pos, lower, depth);
     SearchResult result{depth, best_move(pos), -MATE_UPPER};
-    if (const Entry* found = tables_->tp_score.find(ScoreKey{pos, depth, true})) result.score = found->lower;
+    if (const Entry* found = tables_->tp_score.find(ScoreProbe{pos, depth, true})) result.score = found->lower;
     if (!take(result)) return;
   }
 }
