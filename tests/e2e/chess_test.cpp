@@ -2,6 +2,8 @@
 // engine's answer, a refused move, the same file named another way, and Esc.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "pty_session.h"
@@ -127,6 +129,22 @@ TEST_F(Chess, EscEndsTheGameWithStatusZero) {
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
+}
+
+TEST_F(Chess, KeysOtherThanEscLeaveTheGameAlone) {
+  open_game();
+  // Letters, Enter, Tab, arrows, Backspace, F7, Ctrl+F, Ctrl+Z and Ctrl+S reach the hidden editor's tables.
+  session_->type("abc\r\t\x1b[A\x1b[D\x7f\x1b[18~\x06\x1a\x13");
+  session_->type(click_square(4, 6));
+  session_->type(click_square(4, 4));
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 4, 4, kPawn); })) << session_->report();
+  EXPECT_TRUE(shows(screen(), 4, 7, "\u265A")) << screen().dump();
+  session_->type("\x1b");
+  const auto status = session_->wait_exit();
+  ASSERT_TRUE(status) << session_->report();
+  EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
+  std::ifstream file(sandbox_.work() / "chess.py");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "print('not a game')\n");
 }
 
 TEST_F(Chess, EasyModeShowsTheHintsAndCloseEndsTheGame) {
