@@ -278,8 +278,44 @@ std::string render(int square) {
 
 namespace {
 
+// A position as the tables keep it: the 64 squares without the frame (the same in every
+// position) and the other fields, about half the size of a position. Tables can grow to millions
+// of entries.
+struct StoredPosition {
+  std::array<std::uint64_t, 8> ranks;
+  int score;
+  std::uint8_t ep;
+  std::uint8_t kp;
+  std::uint8_t rights;
+
+  static std::uint64_t rank_of(const Position& pos, int rank) {
+    std::uint64_t squares = 0;
+    std::memcpy(&squares, pos.board().data() + A8 + 10 * rank, 8);
+    return squares;
+  }
+  static std::uint8_t rights_of(const Position& pos) {
+    return static_cast<std::uint8_t>(pos.wc()[0] | pos.wc()[1] << 1 | pos.bc()[0] << 2 | pos.bc()[1] << 3);
+  }
+  static StoredPosition of(const Position& pos) {
+    StoredPosition stored{};
+    for (int rank = 0; rank < 8; ++rank) stored.ranks[static_cast<std::size_t>(rank)] = rank_of(pos, rank);
+    stored.score = pos.score();
+    stored.ep = static_cast<std::uint8_t>(pos.ep());
+    stored.kp = static_cast<std::uint8_t>(pos.kp());
+    stored.rights = rights_of(pos);
+    return stored;
+  }
+  bool matches(const Position& pos) const {
+    if (score != pos.score() || ep != pos.ep() || kp != pos.kp() || rights != rights_of(pos)) return false;
+    for (int rank = 0; rank < 8; ++rank) {
+      if (ranks[static_cast<std::size_t>(rank)] != rank_of(pos, rank)) return false;
+    }
+    return true;
+  }
+};
+
 struct ScoreKey {
-  Position pos;
+  StoredPosition pos;
   int depth;
   bool root;
 };
@@ -289,27 +325,25 @@ struct ScoreProbe {
   const Position& pos;
   int depth;
   bool root;
-  ScoreKey key() const { return {pos, depth, root}; }
+  ScoreKey key() const { return {StoredPosition::of(pos), depth, root}; }
 };
 
 bool operator==(const ScoreKey& stored, const ScoreProbe& probe) {
-  return stored.depth == probe.depth && stored.root == probe.root && stored.pos == probe.pos;
+  return stored.depth == probe.depth && stored.root == probe.root && stored.pos.matches(probe.pos);
 }
 
 struct ScoreKeyHash {
-  template <class Key>
-  std::size_t operator()(const Key& key) const {
-    return key.pos.hash() ^ (static_cast<std::size_t>(key.depth) * 0x9E3779B97F4A7C15ULL) ^ key.root;
+  std::size_t operator()(const ScoreProbe& probe) const {
+    return probe.pos.hash() ^ (static_cast<std::size_t>(probe.depth) * 0x9E3779B97F4A7C15ULL) ^ probe.root;
   }
 };
 
-// Position tables look positions up as they are.
 struct PositionProbe {
   const Position& pos;
-  const Position& key() const { return pos; }
+  StoredPosition key() const { return StoredPosition::of(pos); }
 };
 
-bool operator==(const Position& stored, const PositionProbe& probe) { return stored == probe.pos; }
+bool operator==(const StoredPosition& stored, const PositionProbe& probe) { return stored.matches(probe.pos); }
 
 struct PositionProbeHash {
   std::size_t operator()(const PositionProbe& probe) const { return probe.pos.hash(); }
@@ -462,7 +496,7 @@ struct Searcher::ScoreSlot {
 
 struct Searcher::Tables {
   FlatTable<ScoreKey, Entry, ScoreKeyHash> tp_score;
-  FlatTable<Position, Move, PositionProbeHash> tp_move;
+  FlatTable<StoredPosition, Move, PositionProbeHash> tp_move;
   std::unordered_set<Position, PositionHash> history;
   std::vector<std::vector<ScoredMove>> move_buffers;  // one per level of the bound recursion
   std::size_t level = 0;
