@@ -278,75 +278,107 @@ std::string render(int square) {
 
 namespace {
 
-// A position as the tables keep it: the 64 squares without the frame (the same in every
-// position) and the other fields, about half the size of a position. Tables can grow to millions
-// of entries.
+// Four bits per square character: its piece, with the opponent's pieces 8 apart; 15 for
+// anything that is not a square character.
+constexpr std::array<std::uint8_t, 256> make_square_codes() {
+  std::array<std::uint8_t, 256> codes{};
+  codes.fill(15);
+  codes['.'] = 0;
+  const std::string_view pieces = "PNBRQK";
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    codes[static_cast<unsigned char>(pieces[k])] = static_cast<std::uint8_t>(1 + k);
+    codes[static_cast<unsigned char>(swap_case(pieces[k]))] = static_cast<std::uint8_t>(9 + k);
+  }
+  return codes;
+}
+
+constexpr std::array<std::uint8_t, 256> SQUARE_CODES = make_square_codes();
+
+// A position as the tables keep it: the 64 squares (the frame is the same in every position) at
+// four bits each and the other fields, 40 bytes instead of a position's 144. Tables can grow to
+// millions of entries. Two positions are equal exactly when their stored forms are.
 struct StoredPosition {
-  std::array<std::uint64_t, 8> ranks;
-  int score;
+  std::array<std::uint64_t, 4> squares;
+  std::int32_t score;
   std::uint8_t ep;
   std::uint8_t kp;
   std::uint8_t rights;
 
-  static std::uint64_t rank_of(const Position& pos, int rank) {
-    std::uint64_t squares = 0;
-    std::memcpy(&squares, pos.board().data() + A8 + 10 * rank, 8);
-    return squares;
-  }
-  static std::uint8_t rights_of(const Position& pos) {
-    return static_cast<std::uint8_t>(pos.wc()[0] | pos.wc()[1] << 1 | pos.bc()[0] << 2 | pos.bc()[1] << 3);
-  }
   static StoredPosition of(const Position& pos) {
     StoredPosition stored{};
-    for (int rank = 0; rank < 8; ++rank) stored.ranks[static_cast<std::size_t>(rank)] = rank_of(pos, rank);
+    const char* board = pos.board().data();
+    for (int rank = 0; rank < 8; ++rank) {
+      std::uint64_t codes = 0;
+      for (int file = 0; file < 8; ++file) {
+        codes |= static_cast<std::uint64_t>(SQUARE_CODES[static_cast<unsigned char>(board[A8 + 10 * rank + file])])
+                 << (4 * file);
+      }
+      stored.squares[static_cast<std::size_t>(rank / 2)] |= codes << (32 * (rank % 2));
+    }
     stored.score = pos.score();
     stored.ep = static_cast<std::uint8_t>(pos.ep());
     stored.kp = static_cast<std::uint8_t>(pos.kp());
-    stored.rights = rights_of(pos);
+    stored.rights = static_cast<std::uint8_t>(pos.wc()[0] | pos.wc()[1] << 1 | pos.bc()[0] << 2 | pos.bc()[1] << 3);
     return stored;
   }
-  bool matches(const Position& pos) const {
-    if (score != pos.score() || ep != pos.ep() || kp != pos.kp() || rights != rights_of(pos)) return false;
-    for (int rank = 0; rank < 8; ++rank) {
-      if (ranks[static_cast<std::size_t>(rank)] != rank_of(pos, rank)) return false;
-    }
-    return true;
+  bool operator==(const StoredPosition& other) const {
+    return squares == other.squares && score == other.score && ep == other.ep && kp == other.kp &&
+           rights == other.rights;
   }
+};
+
+constexpr std::uint64_t mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 33);
+}
+
+std::uint64_t hash_of(const StoredPosition& stored) {
+  const std::uint64_t rest = static_cast<std::uint32_t>(stored.score) | std::uint64_t{stored.ep} << 32 |
+                             std::uint64_t{stored.kp} << 40 | std::uint64_t{stored.rights} << 48;
+  return mix(stored.squares[0] ^ mix(stored.squares[1] ^ mix(stored.squares[2] ^ mix(stored.squares[3] ^ rest))));
+}
+
+// A position being looked up: its stored form and hash, made once per search node.
+struct PositionProbe {
+  StoredPosition stored;
+  std::uint64_t hash;
+  explicit PositionProbe(const Position& pos) : stored(StoredPosition::of(pos)), hash(hash_of(stored)) {}
+  const StoredPosition& key() const { return stored; }
+};
+
+bool operator==(const StoredPosition& stored, const PositionProbe& probe) { return stored == probe.stored; }
+
+struct PositionProbeHash {
+  std::uint64_t operator()(const PositionProbe& probe) const { return probe.hash; }
+  std::uint64_t operator()(const StoredPosition& stored) const { return hash_of(stored); }
 };
 
 struct ScoreKey {
   StoredPosition pos;
-  int depth;
+  std::int32_t depth;
   bool root;
 };
 
-// A score table key looked up without copying its position.
 struct ScoreProbe {
-  const Position& pos;
+  const PositionProbe& pos;
   int depth;
   bool root;
-  ScoreKey key() const { return {StoredPosition::of(pos), depth, root}; }
+  ScoreKey key() const { return {pos.stored, depth, root}; }
 };
 
 bool operator==(const ScoreKey& stored, const ScoreProbe& probe) {
-  return stored.depth == probe.depth && stored.root == probe.root && stored.pos.matches(probe.pos);
+  return stored.depth == probe.depth && stored.root == probe.root && stored.pos == probe.pos.stored;
 }
 
 struct ScoreKeyHash {
-  std::size_t operator()(const ScoreProbe& probe) const {
-    return probe.pos.hash() ^ (static_cast<std::size_t>(probe.depth) * 0x9E3779B97F4A7C15ULL) ^ probe.root;
+  static std::uint64_t combine(std::uint64_t position_hash, int depth, bool root) {
+    return mix(position_hash + static_cast<std::uint64_t>(depth) * 2 + root);
   }
-};
-
-struct PositionProbe {
-  const Position& pos;
-  StoredPosition key() const { return StoredPosition::of(pos); }
-};
-
-bool operator==(const StoredPosition& stored, const PositionProbe& probe) { return stored.matches(probe.pos); }
-
-struct PositionProbeHash {
-  std::size_t operator()(const PositionProbe& probe) const { return probe.pos.hash(); }
+  std::uint64_t operator()(const ScoreProbe& probe) const { return combine(probe.pos.hash, probe.depth, probe.root); }
+  std::uint64_t operator()(const ScoreKey& key) const { return combine(hash_of(key.pos), key.depth, key.root); }
 };
 
 bool has_officer(const Position& pos) {
@@ -362,17 +394,17 @@ bool is_dead(const Position& pos) {
   return !pos.for_each_move([&](Move m) { return pos.at(m.to) != 'k' && std::abs(m.to - kp) >= 2; });
 }
 
-// A hash map for the search tables: open addressing over (hash, index) pairs, entries kept densely
-// in insertion order. Only grows; clear() empties it.
-// A hash map for the search tables: open addressing over (hash, index) pairs, entries kept densely
-// in insertion order. Looked up through probes (a view of a key, with key() making the key and
-// `stored == probe` comparing), so that a look-up copies nothing. Only grows; clear() empties it.
+// A hash map for the search tables: open addressing over (hash tag, index) pairs, entries kept
+// densely in insertion order in fixed-size chunks, so that growing neither copies them nor
+// reserves twice the memory. Looked up through probes (a view of a key, with key() making the key
+// and `stored == probe` comparing), so that a look-up copies nothing. Only grows; clear() empties
+// it and keeps the memory for filling it again.
 template <class Key, class Value, class Hash>
 class FlatTable {
  public:
   FlatTable() { buckets_.resize(INITIAL_BUCKETS); }
 
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return size_; }
 
   // Where a key's value lives, valid until the table is emptied; it saves searching again for a
   // key that is looked up and later updated.
@@ -381,16 +413,6 @@ class FlatTable {
     std::uint64_t clears;
   };
 
-  template <class Probe>
-  std::optional<Slot> find_slot(const Probe& probe) const {
-    const std::uint64_t h = hash_of(probe);
-    for (std::size_t b = h & mask(); buckets_[b].index != EMPTY; b = (b + 1) & mask()) {
-      const Bucket& bucket = buckets_[b];
-      if (bucket.hash == h && entries_[bucket.index].first == probe) return Slot{bucket.index, clears_};
-    }
-    return std::nullopt;
-  }
-
   // Starts loading the probe's bucket, so that the loads of several tables overlap.
   template <class Probe>
   void prefetch(const Probe& probe) const {
@@ -398,16 +420,27 @@ class FlatTable {
   }
 
   template <class Probe>
+  std::optional<Slot> find_slot(const Probe& probe) const {
+    const std::uint64_t h = hash_of(probe);
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t b = h & mask(); buckets_[b].index != EMPTY; b = (b + 1) & mask()) {
+      const Bucket& bucket = buckets_[b];
+      if (bucket.tag == tag && entry(bucket.index).first == probe) return Slot{bucket.index, clears_};
+    }
+    return std::nullopt;
+  }
+
+  template <class Probe>
   const Value* find(const Probe& probe) const {
     return at(find_slot(probe));
   }
 
-  const Value* at(const std::optional<Slot>& slot) const { return slot ? &entries_[slot->index].second : nullptr; }
+  const Value* at(const std::optional<Slot>& slot) const { return slot ? &entry(slot->index).second : nullptr; }
 
   template <class Probe>
   void assign(const std::optional<Slot>& slot, const Probe& probe, const Value& value) {
     if (slot && slot->clears == clears_) {
-      entries_[slot->index].second = value;
+      entry(slot->index).second = value;
     } else {
       insert_or_assign(probe, value);
     }
@@ -416,57 +449,69 @@ class FlatTable {
   template <class Probe>
   void insert_or_assign(const Probe& probe, const Value& value) {
     const std::uint64_t h = hash_of(probe);
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
     std::size_t b = h & mask();
     for (; buckets_[b].index != EMPTY; b = (b + 1) & mask()) {
       const Bucket& bucket = buckets_[b];
-      if (bucket.hash == h && entries_[bucket.index].first == probe) {
-        entries_[bucket.index].second = value;
+      if (bucket.tag == tag && entry(bucket.index).first == probe) {
+        entry(bucket.index).second = value;
         return;
       }
     }
-    buckets_[b] = Bucket{h, static_cast<std::uint32_t>(entries_.size())};
-    entries_.emplace_back(probe.key(), value);
-    if (entries_.size() * 4 > buckets_.size() * 3) grow();
+    const auto index = static_cast<std::uint32_t>(size_);
+    if (index % CHUNK == 0 && index / CHUNK == chunks_.size()) chunks_.push_back(std::make_unique<Chunk>());
+    entry(index) = {probe.key(), value};
+    ++size_;
+    buckets_[b] = Bucket{tag, index};
+    if (size_ * 4 > buckets_.size() * 3) grow();
   }
 
-  // Keeps the memory: the tables fill up again to about the same size.
   void clear() {
     ++clears_;
-    entries_.clear();
+    size_ = 0;
     std::fill(buckets_.begin(), buckets_.end(), Bucket{});
   }
 
  private:
   static constexpr std::uint32_t EMPTY = 0xFFFFFFFF;
   static constexpr std::size_t INITIAL_BUCKETS = 1024;
+  static constexpr std::size_t CHUNK = 1 << 14;
+  using Chunk = std::array<std::pair<Key, Value>, CHUNK>;
+  // The hash's upper half tells most keys apart before their entries are read; its lower half
+  // chooses the bucket.
   struct Bucket {
-    std::uint64_t hash = 0;
+    std::uint32_t tag = 0;
     std::uint32_t index = EMPTY;
   };
 
-  template <class Probe>
-  static std::uint64_t hash_of(const Probe& probe) {
-    const std::uint64_t h = Hash{}(probe);
-    return h ^ (h >> 32);
+  // The hash of a probe or a stored key; equal keys hash equally either way.
+  template <class KeyOrProbe>
+  static std::uint64_t hash_of(const KeyOrProbe& key) {
+    return Hash{}(key);
   }
   std::size_t mask() const { return buckets_.size() - 1; }
+  std::pair<Key, Value>& entry(std::uint32_t index) { return (*chunks_[index / CHUNK])[index % CHUNK]; }
+  const std::pair<Key, Value>& entry(std::uint32_t index) const { return (*chunks_[index / CHUNK])[index % CHUNK]; }
 
+  // Buckets keep only the tag, so a larger table takes the bucket from the entry's full hash.
   void grow() {
     std::vector<Bucket> bigger(buckets_.size() * 2);
     const std::size_t bigger_mask = bigger.size() - 1;
-    for (const Bucket& bucket : buckets_) {
-      if (bucket.index == EMPTY) continue;
-      std::size_t b = bucket.hash & bigger_mask;
+    for (std::uint32_t index = 0; index < size_; ++index) {
+      const std::uint64_t h = hash_of(entry(index).first);
+      std::size_t b = h & bigger_mask;
       while (bigger[b].index != EMPTY) b = (b + 1) & bigger_mask;
-      bigger[b] = bucket;
+      bigger[b] = Bucket{static_cast<std::uint32_t>(h >> 32), index};
     }
     buckets_ = std::move(bigger);
   }
 
   std::vector<Bucket> buckets_;
-  std::vector<std::pair<Key, Value>> entries_;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::size_t size_ = 0;
   std::uint64_t clears_ = 0;
 };
+
 
 struct ScoredMove {
   Move move;
@@ -490,54 +535,51 @@ void order_moves(const Position& pos, std::vector<ScoredMove>& moves) {
 
 }  // namespace
 
-struct Searcher::ScoreSlot {
-  std::optional<FlatTable<ScoreKey, Entry, ScoreKeyHash>::Slot> slot;
-};
-
 struct Searcher::Tables {
   FlatTable<ScoreKey, Entry, ScoreKeyHash> tp_score;
   FlatTable<StoredPosition, Move, PositionProbeHash> tp_move;
   std::unordered_set<Position, PositionHash> history;
   std::vector<std::vector<ScoredMove>> move_buffers;  // one per level of the bound recursion
   std::size_t level = 0;
+
+  std::optional<Move> best_move(const PositionProbe& probe) const {
+    const Move* found = tp_move.find(probe);
+    if (!found || found->empty()) return std::nullopt;
+    return *found;
+  }
+  void store_move(const PositionProbe& probe, Move m) {
+    if (tp_move.size() > TABLE_SIZE) tp_move.clear();
+    tp_move.insert_or_assign(probe, m);
+  }
+  std::optional<int> lower_bound(const PositionProbe& probe, int depth) const {
+    const Entry* found = tp_score.find(ScoreProbe{probe, depth, true});
+    return found ? std::optional(found->lower) : std::nullopt;
+  }
 };
 
 Searcher::Searcher() : tables_(std::make_unique<Tables>()) {}
 Searcher::~Searcher() = default;
 
-std::optional<Move> Searcher::best_move(const Position& pos) const {
-  const Move* found = tables_->tp_move.find(PositionProbe{pos});
-  if (!found || found->empty()) return std::nullopt;
-  return *found;
-}
-
-std::optional<Move> Searcher::killer(const Position& pos) const { return best_move(pos); }
+std::optional<Move> Searcher::best_move(const Position& pos) const { return tables_->best_move(PositionProbe(pos)); }
 
 std::size_t Searcher::move_table_size() const { return tables_->tp_move.size(); }
 std::size_t Searcher::score_table_size() const { return tables_->tp_score.size(); }
 
-void Searcher::store_move(const Position& pos, Move m) {
-  if (tables_->tp_move.size() > TABLE_SIZE) tables_->tp_move.clear();
-  tables_->tp_move.insert_or_assign(PositionProbe{pos}, m);
-}
-
-void Searcher::store_score(const ScoreSlot& slot, const Position& pos, int depth, bool root, Entry entry) {
-  if (tables_->tp_score.size() > TABLE_SIZE) tables_->tp_score.clear();
-  tables_->tp_score.assign(slot.slot, ScoreProbe{pos, depth, root}, entry);
-}
-
 int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   ++nodes_;
   depth = std::max(depth, 0);
-  tables_->tp_score.prefetch(ScoreProbe{pos, depth, root});
-  tables_->tp_move.prefetch(PositionProbe{pos});
   if (pos.score() <= -MATE_LOWER) return -MATE_UPPER;
+  const PositionProbe probe(pos);
+  const ScoreProbe score_probe{probe, depth, root};
+  // Both tables are read below: start loading them together.
+  tables_->tp_score.prefetch(score_probe);
+  tables_->tp_move.prefetch(probe);
   if (DRAW_TEST && !root && tables_->history.contains(pos)) return 0;
 
   Entry entry;
-  const ScoreSlot slot{tables_->tp_score.find_slot(ScoreProbe{pos, depth, root})};
-  if (const Entry* found = tables_->tp_score.at(slot.slot)) entry = *found;
-  if (entry.lower >= gamma && (!root || best_move(pos))) return entry.lower;
+  const auto slot = tables_->tp_score.find_slot(score_probe);
+  if (const Entry* found = tables_->tp_score.at(slot)) entry = *found;
+  if (entry.lower >= gamma && (!root || tables_->best_move(probe))) return entry.lower;
   if (entry.upper < gamma) return entry.upper;
 
   int best = -MATE_UPPER;
@@ -545,7 +587,7 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   const auto take = [&](Move m, int score) {
     best = std::max(best, score);
     if (best < gamma) return false;
-    store_move(pos, m);
+    tables_->store_move(probe, m);
     return true;
   };
   const auto child = [&](Move m) { return -bound(pos.move(m), 1 - gamma, depth - 1, false); };
@@ -554,8 +596,8 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   if (depth > 0 && !root && has_officer(pos)) cut = take(Move{}, -bound(pos.nullmove(), 1 - gamma, depth - 3, false));
   if (!cut && depth == 0) cut = take(Move{}, pos.score());
   if (!cut) {
-    const auto k = killer(pos);
-    if (k && (depth > 0 || pos.value(*k) >= QS_LIMIT)) cut = take(*k, child(*k));
+    const auto killer = tables_->best_move(probe);
+    if (killer && (depth > 0 || pos.value(*killer) >= QS_LIMIT)) cut = take(*killer, child(*killer));
   }
   if (!cut) {
     auto& buffers = tables_->move_buffers;
@@ -577,11 +619,8 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
     if (all_dead) best = is_dead(pos.nullmove()) ? -MATE_UPPER : 0;
   }
 
-  if (best >= gamma) {
-    store_score(slot, pos, depth, root, Entry{best, entry.upper});
-  } else {
-    store_score(slot, pos, depth, root, Entry{entry.lower, best});
-  }
+  if (tables_->tp_score.size() > TABLE_SIZE) tables_->tp_score.clear();
+  tables_->tp_score.assign(slot, score_probe, best >= gamma ? Entry{best, entry.upper} : Entry{entry.lower, best});
   return best;
 }
 
@@ -602,8 +641,8 @@ void Searcher::search(const Position& pos, std::span<const Position> history,
       if (score < gamma) upper = score;
     }
     bound(pos, lower, depth);
-    SearchResult result{depth, best_move(pos), -MATE_UPPER};
-    if (const Entry* found = tables_->tp_score.find(ScoreProbe{pos, depth, true})) result.score = found->lower;
+    const PositionProbe probe(pos);
+    const SearchResult result{depth, tables_->best_move(probe), tables_->lower_bound(probe, depth).value_or(-MATE_UPPER)};
     if (!take(result)) return;
   }
 }

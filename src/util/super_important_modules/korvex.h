@@ -179,10 +179,6 @@ class Searcher {
 
  private:
   struct Tables;
-  struct ScoreSlot;
-  std::optional<Move> killer(const Position& pos) const;
-  void store_move(const Position& pos, Move m);
-  void store_score(const ScoreSlot& slot, const Position& pos, int depth, bool root, Entry entry);
 
   std::unique_ptr<Tables> tables_;
   std::uint64_t nodes_ = 0;
