@@ -72,7 +72,17 @@ constexpr PieceSquareTable make_pst() {
 
 constexpr PieceSquareTable PST = make_pst();
 
-constexpr int pst(char upper_piece, int square) { return PST[kind_of(upper_piece)][square]; }
+constexpr std::array<std::int8_t, 256> make_kinds() {
+  std::array<std::int8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) kinds[c] = static_cast<std::int8_t>(kind_of(static_cast<char>(c)));
+  return kinds;
+}
+
+constexpr std::array<std::int8_t, 256> KINDS = make_kinds();
+
+inline int pst(char upper_piece, int square) {
+  return PST[static_cast<std::size_t>(KINDS[static_cast<unsigned char>(upper_piece)])][static_cast<std::size_t>(square)];
+}
 
 constexpr char swap_case(char c) {
   if (is_upper(c)) return static_cast<char>(c - 'A' + 'a');
@@ -214,25 +224,28 @@ Position Position::move(Move m) const {
   return r.rotate();
 }
 
-int Position::value(Move m) const {
+// The search calls this for every generated move; kept inline there.
+[[gnu::always_inline]] static inline int move_value(const Position& pos, Move m) {
   const int i = m.from;
   const int j = m.to;
-  const char p = at(i);
-  const char q = at(j);
+  const char p = pos.at(i);
+  const char q = pos.at(j);
   int score = pst(p, j) - pst(p, i);
   if (is_lower(q)) score += pst(to_upper(q), BOARD_SIZE - 1 - j);
   // Landing on or beside the square a castling king crossed takes the king.
-  if (std::abs(j - kp_) < 2) score += pst('K', BOARD_SIZE - 1 - j);
+  if (std::abs(j - pos.kp()) < 2) score += pst('K', BOARD_SIZE - 1 - j);
   if (p == 'K' && std::abs(i - j) == 2) {
     score += pst('R', (i + j) / 2);
     score -= pst('R', j < i ? A1 : H1);
   }
   if (p == 'P') {
     if (A8 <= j && j <= H8) score += pst('Q', j) - pst('P', j);
-    if (j == ep_) score += pst('P', BOARD_SIZE - 1 - (j + S));
+    if (j == pos.ep()) score += pst('P', BOARD_SIZE - 1 - (j + S));
   }
   return score;
 }
+
+int Position::value(Move m) const { return move_value(*this, m); }
 
 std::size_t Position::hash() const {
   const std::uint64_t rest = static_cast<std::uint64_t>(static_cast<std::uint32_t>(score_)) |
@@ -381,9 +394,14 @@ struct ScoreKeyHash {
   std::uint64_t operator()(const ScoreKey& key) const { return combine(hash_of(key.pos), key.depth, key.root); }
 };
 
-bool has_officer(const Position& pos) {
-  return std::any_of(pos.board().begin(), pos.board().end(),
-                     [](char c) { return c == 'R' || c == 'B' || c == 'N' || c == 'Q'; });
+// The side to move has a knight, bishop, rook or queen: a square code of 2 to 5, the codes
+// whose second and third bits differ and whose fourth is clear.
+bool has_officer(const StoredPosition& stored) {
+  constexpr std::uint64_t LOW_BITS = 0x1111111111111111ULL;
+  for (const std::uint64_t w : stored.squares) {
+    if (((w >> 1) ^ (w >> 2)) & ~(w >> 3) & LOW_BITS) return true;
+  }
+  return false;
 }
 
 // The side to move can take the opponent's king: a move worth at least MATE_LOWER. Only taking
@@ -523,7 +541,7 @@ struct ScoredMove {
 void order_moves(const Position& pos, std::vector<ScoredMove>& moves) {
   moves.clear();
   pos.for_each_move([&](Move m) {
-    const ScoredMove scored{m, pos.value(m)};
+    const ScoredMove scored{m, move_value(pos, m)};
     moves.push_back(scored);
     // Insertion sort: the lists are short, and moving past only smaller values keeps it stable.
     std::size_t k = moves.size() - 1;
@@ -593,11 +611,11 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   const auto child = [&](Move m) { return -bound(pos.move(m), 1 - gamma, depth - 1, false); };
 
   bool cut = false;
-  if (depth > 0 && !root && has_officer(pos)) cut = take(Move{}, -bound(pos.nullmove(), 1 - gamma, depth - 3, false));
+  if (depth > 0 && !root && has_officer(probe.stored)) cut = take(Move{}, -bound(pos.nullmove(), 1 - gamma, depth - 3, false));
   if (!cut && depth == 0) cut = take(Move{}, pos.score());
   if (!cut) {
     const auto killer = tables_->best_move(probe);
-    if (killer && (depth > 0 || pos.value(*killer) >= QS_LIMIT)) cut = take(*killer, child(*killer));
+    if (killer && (depth > 0 || move_value(pos, *killer) >= QS_LIMIT)) cut = take(*killer, child(*killer));
   }
   if (!cut) {
     auto& buffers = tables_->move_buffers;
