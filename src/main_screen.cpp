@@ -127,7 +127,9 @@ int run_main_screen() {
   // editor's screen is built all the same.
   tui::Application app;
   configure_application(app, screen);
-  if (globals.file_path == chess::CHESS_FILE_NAME) show_extra(app, chess::do_super_important_things(), chess::chess_style());
+  if (globals.file_path == chess::CHESS_FILE_NAME) {
+    show_extra(app, chess::do_super_important_things(), chess::chess_style());
+  }
   app.set_on_termination([](int) { save_unsaved_work(); });
   // Runs at the loop's first turn, so its message comes after the first screen.
   app.post(show_unsaved_work_notice_if_any);
