@@ -25,6 +25,10 @@ std::string press(int row, int col) { return "\x1b[<0;" + std::to_string(col + 1
 std::string release(int row, int col) {
   return "\x1b[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "m";
 }
+// Movement with the left button held.
+std::string drag_to(int row, int col) {
+  return "\x1b[<32;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + "M";
+}
 std::string click_square(int x, int y) { return press(glyph_row(y), glyph_col(x)) + release(glyph_row(y), glyph_col(x)); }
 
 bool shows(const VirtualScreen& screen, int x, int y, const std::string& glyph) {
@@ -99,6 +103,14 @@ TEST_F(Chess, ClickingAPawnAndItsTargetMovesItAndTheEngineAnswers) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 8; ++x) black_home += !shows(screen(), x, y, " ");
   EXPECT_EQ(black_home, 15) << screen().dump();
+}
+
+TEST_F(Chess, DraggingAPieceMovesIt) {
+  open_game();
+  session_->type(press(glyph_row(7), glyph_col(6)) + drag_to(glyph_row(6), glyph_col(6)) +
+                 drag_to(glyph_row(5), glyph_col(5)) + release(glyph_row(5), glyph_col(5)));
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 5, 5, kKnight) && shows(s, 6, 7, " "); }))
+      << session_->report();
 }
 
 TEST_F(Chess, AKnightMovedLikeABishopStaysWhereItIs) {
