@@ -54,7 +54,9 @@ constexpr std::array<SquareValues, PIECE_KINDS> SQUARE_VALUES = {{
      -4,  3,   -14, -50, -57, -18, 13,  4,   17,  30,  -3,  -14, 6,   -1,  40,  18},
 }};
 
-using PieceSquareTable = std::array<std::array<int, BOARD_SIZE>, PIECE_KINDS>;
+// One table per piece, and a last one of zeros for characters that are no piece (a board given
+// from outside may hold anything).
+using PieceSquareTable = std::array<std::array<int, BOARD_SIZE>, PIECE_KINDS + 1>;
 
 // Each value raised by its piece's worth, laid out like the board: 20 zeros, per rank a zero,
 // eight values and a zero, 20 zeros.
@@ -74,7 +76,10 @@ constexpr PieceSquareTable PST = make_pst();
 
 constexpr std::array<std::int8_t, 256> make_kinds() {
   std::array<std::int8_t, 256> kinds{};
-  for (int c = 0; c < 256; ++c) kinds[c] = static_cast<std::int8_t>(kind_of(static_cast<char>(c)));
+  for (int c = 0; c < 256; ++c) {
+    const int kind = kind_of(static_cast<char>(c));
+    kinds[c] = static_cast<std::int8_t>(kind < 0 ? PIECE_KINDS : kind);
+  }
   return kinds;
 }
 
@@ -114,9 +119,9 @@ constexpr HashKeys HASH_KEYS = make_hash_keys();
 
 // The hash contribution of a character on a square: nothing for empty and off-board squares.
 constexpr std::uint64_t square_key(int square, char c) {
-  if (is_upper(c)) return HASH_KEYS[square][kind_of(c)];
-  if (is_lower(c)) return HASH_KEYS[square][PIECE_KINDS + kind_of(swap_case(c))];
-  return 0;
+  const int kind = kind_of(to_upper(c));
+  if (kind < 0) return 0;
+  return HASH_KEYS[square][is_upper(c) ? kind : PIECE_KINDS + kind];
 }
 
 constexpr std::uint64_t turned_key(int square, char c) { return square_key(BOARD_SIZE - 1 - square, swap_case(c)); }
@@ -141,8 +146,22 @@ int turned_square(int square) { return square ? BOARD_SIZE - 1 - square : 0; }
 
 Position::Position(std::string_view board, int score, std::array<bool, 2> wc, std::array<bool, 2> bc, int ep, int kp)
     : score_(score), ep_(static_cast<std::uint8_t>(ep)), kp_(static_cast<std::uint8_t>(kp)), wc_(wc), bc_(bc) {
-  board_.fill(' ');
-  std::copy_n(board.begin(), std::min<std::size_t>(board.size(), BOARD_SIZE), board_.begin());
+  // The frame is always the same; a square holds a piece letter or ".", anything else becomes ".".
+  for (int i = 0; i < BOARD_SIZE; ++i) {
+    const int row = i / 10;
+    const int column = i % 10;
+    char& square = board_[static_cast<std::size_t>(i)];
+    if (column == 9) {
+      square = '\n';
+    } else if (row < 2 || row > 9 || column == 0) {
+      square = ' ';
+    } else {
+      const char given = static_cast<std::size_t>(i) < board.size() ? board[static_cast<std::size_t>(i)] : '.';
+      square = kind_of(to_upper(given)) >= 0 ? given : '.';
+    }
+  }
+  ep_ = static_cast<std::uint8_t>(ep >= 0 && ep < BOARD_SIZE ? ep : 0);
+  kp_ = static_cast<std::uint8_t>(kp >= 0 && kp < BOARD_SIZE ? kp : 0);
   for (int i = 0; i < BOARD_SIZE; ++i) {
     board_hash_ ^= square_key(i, board_[static_cast<std::size_t>(i)]);
     turned_hash_ ^= turned_key(i, board_[static_cast<std::size_t>(i)]);

@@ -64,6 +64,8 @@ constexpr bool is_off_board(char c) { return c == ' ' || c == '\n'; }
 
 class Position {
  public:
+  // `board` is the 120-character text; the frame is laid down regardless, and a square holding
+  // anything but a piece letter or "." is empty.
   Position(std::string_view board, int score, std::array<bool, 2> wc, std::array<bool, 2> bc, int ep, int kp);
   static Position initial();
 

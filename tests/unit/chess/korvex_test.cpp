@@ -152,6 +152,20 @@ TEST(Korvex, RotationMirrorsTheBoardSwapsTheSidesAndTurnsBack) {
   EXPECT_EQ(pos.nullmove().kp(), 0);
 }
 
+TEST(Korvex, BoardsFromOutsideKeepTheFrameAndOnlyPieceLetters) {
+  std::string board = Position::initial().board_text();
+  board[85] = 'x';
+  board[0] = 'K';
+  board.resize(100);
+  const Position pos(board, 0, {true, true}, {true, true}, 0, 500);
+  EXPECT_EQ(pos.at(85), '.');
+  EXPECT_EQ(pos.at(0), ' ');
+  EXPECT_EQ(pos.at(109), '\n');
+  EXPECT_EQ(pos.kp(), 0);
+  // Without the e-pawn: 18 of the start moves, and the e2 square and the diagonals it opens.
+  EXPECT_EQ(pos.gen_moves().size(), 29u);
+}
+
 TEST(Korvex, PositionsReachedTwoWaysAreEqualAndHashEqually) {
   const Position start = Position::initial();
   // Both knights out and back: the same board, score and rights as the start.
