@@ -36,7 +36,8 @@ double thread_cpu_seconds() {
 
 void search_one_second(benchmark::State& state, const Position& pos) {
   std::uint64_t nodes = 0;
-  int depth = 0;
+  int depth = 0;            // of the answer: the first result past one second
+  int depth_in_time = 0;    // the deepest result within one second
   double seconds = 0;
   double cpu_seconds = 0;
   for (auto _ : state) {
@@ -46,7 +47,9 @@ void search_one_second(benchmark::State& state, const Position& pos) {
     const double cpu_start = thread_cpu_seconds();
     searcher.search(pos, history, [&](const SearchResult& result) {
       depth = result.depth;
-      return std::chrono::steady_clock::now() - start <= std::chrono::seconds(1);
+      const bool in_time = std::chrono::steady_clock::now() - start <= std::chrono::seconds(1);
+      if (in_time) depth_in_time = result.depth;
+      return in_time;
     });
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu_seconds = thread_cpu_seconds() - cpu_start;
@@ -57,6 +60,7 @@ void search_one_second(benchmark::State& state, const Position& pos) {
   // On a shared machine the wall clock also counts other programs' turns.
   state.counters["nodes_per_cpu_s"] = static_cast<double>(nodes) / cpu_seconds;
   state.counters["depth"] = depth;
+  state.counters["depth_in_1s"] = depth_in_time;
 }
 
 void BM_SearchStart(benchmark::State& state) { search_one_second(state, Position::initial()); }
