@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
+#include <bit>
 
 namespace plok::korvex {
 namespace {
@@ -439,7 +439,9 @@ bool is_dead(const Position& pos) {
 template <class Key, class Value, class Hash>
 class FlatTable {
  public:
-  FlatTable() { buckets_.resize(INITIAL_BUCKETS); }
+  explicit FlatTable(std::size_t initial_buckets = MIN_BUCKETS) {
+    buckets_.resize(std::bit_ceil(std::max(initial_buckets, MIN_BUCKETS)));
+  }
 
   std::size_t size() const { return size_; }
 
@@ -511,7 +513,7 @@ class FlatTable {
 
  private:
   static constexpr std::uint32_t EMPTY = 0xFFFFFFFF;
-  static constexpr std::size_t INITIAL_BUCKETS = 1024;
+  static constexpr std::size_t MIN_BUCKETS = 16;
   static constexpr std::size_t CHUNK = 1 << 14;
   using Chunk = std::array<std::pair<Key, Value>, CHUNK>;
   // The hash's upper half tells most keys apart before their entries are read; its lower half
@@ -572,10 +574,14 @@ void order_moves(const Position& pos, std::vector<ScoredMove>& moves) {
 
 }  // namespace
 
+// Room for the entries of a search of about a second from the start, so that the tables need not
+// grow step by step first: 8 MB each.
+constexpr std::size_t SEARCH_TABLE_BUCKETS = std::size_t{1} << 20;
+
 struct Searcher::Tables {
-  FlatTable<ScoreKey, Entry, ScoreKeyHash> tp_score;
-  FlatTable<StoredPosition, Move, PositionProbeHash> tp_move;
-  std::unordered_set<Position, PositionHash> history;
+  FlatTable<ScoreKey, Entry, ScoreKeyHash> tp_score{SEARCH_TABLE_BUCKETS};
+  FlatTable<StoredPosition, Move, PositionProbeHash> tp_move{SEARCH_TABLE_BUCKETS};
+  FlatTable<StoredPosition, bool, PositionProbeHash> history;
   std::vector<std::vector<ScoredMove>> move_buffers;  // one per level of the bound recursion
   std::size_t level = 0;
 
@@ -611,7 +617,7 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   // Both tables are read below: start loading them together.
   tables_->tp_score.prefetch(score_probe);
   tables_->tp_move.prefetch(probe);
-  if (DRAW_TEST && !root && tables_->history.contains(pos)) return 0;
+  if (DRAW_TEST && !root && tables_->history.find(probe)) return 0;
 
   Entry entry;
   const auto slot = tables_->tp_score.find_slot(score_probe);
@@ -665,7 +671,8 @@ void Searcher::search(const Position& pos, std::span<const Position> history,
                       const std::function<bool(const SearchResult&)>& take) {
   nodes_ = 0;
   if (DRAW_TEST) {
-    tables_->history = {history.begin(), history.end()};
+    tables_->history.clear();
+    for (const Position& seen : history) tables_->history.insert_or_assign(PositionProbe(seen), true);
     tables_->tp_score.clear();
   }
   for (int depth = 1; depth < 1000; ++depth) {

@@ -111,10 +111,6 @@ class Position {
   std::uint64_t turned_hash_ = 0;
 };
 
-struct PositionHash {
-  std::size_t operator()(const Position& pos) const { return pos.hash(); }
-};
-
 // The square index of a name such as "e2"; nothing when the rank is not a number.
 std::optional<int> parse(std::string_view name);
 // The name of a square index.
