@@ -97,35 +97,6 @@ constexpr char swap_case(char c) {
 
 constexpr char to_upper(char c) { return is_lower(c) ? swap_case(c) : c; }
 
-// Random keys per square and piece (upper case first) for the board hashes.
-using HashKeys = std::array<std::array<std::uint64_t, 2 * PIECE_KINDS>, BOARD_SIZE>;
-
-constexpr std::uint64_t split_mix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
-constexpr HashKeys make_hash_keys() {
-  HashKeys keys{};
-  std::uint64_t state = 0x6b6f72766578ULL;
-  for (auto& square : keys)
-    for (auto& key : square) key = split_mix(state);
-  return keys;
-}
-
-constexpr HashKeys HASH_KEYS = make_hash_keys();
-
-// The hash contribution of a character on a square: nothing for empty and off-board squares.
-constexpr std::uint64_t square_key(int square, char c) {
-  const int kind = kind_of(to_upper(c));
-  if (kind < 0) return 0;
-  return HASH_KEYS[square][is_upper(c) ? kind : PIECE_KINDS + kind];
-}
-
-constexpr std::uint64_t turned_key(int square, char c) { return square_key(BOARD_SIZE - 1 - square, swap_case(c)); }
-
 constexpr std::string_view INITIAL_BOARD =
     "         \n"
     "         \n"
@@ -162,10 +133,6 @@ Position::Position(std::string_view board, int score, std::array<bool, 2> wc, st
   }
   ep_ = static_cast<std::uint8_t>(ep >= 0 && ep < BOARD_SIZE ? ep : 0);
   kp_ = static_cast<std::uint8_t>(kp >= 0 && kp < BOARD_SIZE ? kp : 0);
-  for (int i = 0; i < BOARD_SIZE; ++i) {
-    board_hash_ ^= square_key(i, board_[static_cast<std::size_t>(i)]);
-    turned_hash_ ^= turned_key(i, board_[static_cast<std::size_t>(i)]);
-  }
 }
 
 Position Position::initial() { return Position(INITIAL_BOARD, 0, {true, true}, {true, true}, 0, 0); }
@@ -179,12 +146,7 @@ std::vector<Move> Position::gen_moves() const {
   return moves;
 }
 
-void Position::put(int square, char piece) {
-  const char old = board_[static_cast<std::size_t>(square)];
-  board_hash_ ^= square_key(square, old) ^ square_key(square, piece);
-  turned_hash_ ^= turned_key(square, old) ^ turned_key(square, piece);
-  board_[static_cast<std::size_t>(square)] = piece;
-}
+void Position::put(int square, char piece) { board_[static_cast<std::size_t>(square)] = piece; }
 
 Position Position::turned(bool keep_special_squares) const {
   Position r;
@@ -204,8 +166,6 @@ Position Position::turned(bool keep_special_squares) const {
   r.bc_ = wc_;
   r.ep_ = keep_special_squares ? static_cast<std::uint8_t>(turned_square(ep_)) : 0;
   r.kp_ = keep_special_squares ? static_cast<std::uint8_t>(turned_square(kp_)) : 0;
-  r.board_hash_ = turned_hash_;
-  r.turned_hash_ = board_hash_;
   return r;
 }
 
@@ -266,18 +226,8 @@ Position Position::move(Move m) const {
 
 int Position::value(Move m) const { return move_value(*this, m); }
 
-std::size_t Position::hash() const {
-  const std::uint64_t rest = static_cast<std::uint64_t>(static_cast<std::uint32_t>(score_)) |
-                             static_cast<std::uint64_t>(ep_) << 32 | static_cast<std::uint64_t>(kp_) << 40 |
-                             static_cast<std::uint64_t>(wc_[0]) << 48 | static_cast<std::uint64_t>(wc_[1]) << 49 |
-                             static_cast<std::uint64_t>(bc_[0]) << 50 | static_cast<std::uint64_t>(bc_[1]) << 51;
-  std::uint64_t h = board_hash_ ^ (rest * 0x9E3779B97F4A7C15ULL);
-  h ^= h >> 29;
-  return static_cast<std::size_t>(h);
-}
-
 bool Position::operator==(const Position& other) const {
-  return board_hash_ == other.board_hash_ && score_ == other.score_ && ep_ == other.ep_ && kp_ == other.kp_ &&
+  return score_ == other.score_ && ep_ == other.ep_ && kp_ == other.kp_ &&
          wc_ == other.wc_ && bc_ == other.bc_ && std::memcmp(board_.data(), other.board_.data(), BOARD_SIZE) == 0;
 }
 
@@ -372,6 +322,12 @@ std::uint64_t hash_of(const StoredPosition& stored) {
                              std::uint64_t{stored.kp} << 40 | std::uint64_t{stored.rights} << 48;
   return mix(stored.squares[0] ^ mix(stored.squares[1] ^ mix(stored.squares[2] ^ mix(stored.squares[3] ^ rest))));
 }
+
+}  // namespace
+
+std::size_t Position::hash() const { return hash_of(StoredPosition::of(*this)); }
+
+namespace {
 
 // A position being looked up: its stored form and hash, made once per search node.
 struct PositionProbe {

@@ -105,10 +105,6 @@ class Position {
   std::uint8_t kp_ = 0;
   std::array<bool, 2> wc_{};
   std::array<bool, 2> bc_{};
-  // Hashes of the board as it stands and as the opponent sees it, kept up to date per square,
-  // so that turning the board around swaps them instead of hashing it again.
-  std::uint64_t board_hash_ = 0;
-  std::uint64_t turned_hash_ = 0;
 };
 
 // The square index of a name such as "e2"; nothing when the rank is not a number.
