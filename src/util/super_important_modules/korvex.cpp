@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <bit>
+#include <limits>
 
 namespace plok::korvex {
 namespace {
@@ -513,12 +514,13 @@ struct ScoredMove {
   int value;
 };
 
-// Moves by value from high to low; equal values keep their generation order. Fills `moves`,
-// a buffer kept per search level so that no node allocates.
-void order_moves(const Position& pos, std::vector<ScoredMove>& moves) {
+// Moves worth at least `least` by value from high to low; equal values keep their generation
+// order. Fills `moves`, a buffer kept per search level so that no node allocates.
+void order_moves(const Position& pos, int least, std::vector<ScoredMove>& moves) {
   moves.clear();
   pos.for_each_move([&](Move m) {
     const ScoredMove scored{m, move_value(pos, m)};
+    if (scored.value < least) return true;
     moves.push_back(scored);
     // Insertion sort: the lists are short, and moving past only smaller values keeps it stable.
     std::size_t k = moves.size() - 1;
@@ -602,11 +604,10 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
     auto& buffers = tables_->move_buffers;
     const std::size_t level = tables_->level++;
     if (buffers.size() <= level) buffers.resize(level + 1);
-    order_moves(pos, buffers[level]);
+    // The quiescence phase looks at valuable moves only.
+    order_moves(pos, depth > 0 ? std::numeric_limits<int>::min() : QS_LIMIT, buffers[level]);
     for (std::size_t k = 0; k < buffers[level].size(); ++k) {
       const ScoredMove m = buffers[level][k];
-      // Sorted by value, so once one is too small for the quiescence phase all the rest are.
-      if (depth == 0 && m.value < QS_LIMIT) break;
       if (take(m.move, child(m.move))) break;
     }
     --tables_->level;
