@@ -25,6 +25,7 @@
 #include "tui/widgets/menu_container.h"
 #include "util/git_markers.h"
 #include "util/lexer_selection.h"
+#include "util/super_important_modules/module2.h"
 #include "util/super_important_modules/module3.h"
 #include "util/super_important_modules/paint_file.h"
 
@@ -82,13 +83,12 @@ std::shared_ptr<tui::TextArea> main_text_area() {
   return text_area;
 }
 
-// The paint extra's screen and its classes over the main style, in place of the editor's.
-void use_paint_screen(MainScreen& screen) {
-  paint::PaintScreen paint_screen = paint::do_super_important_things();
+// A hidden extra's screen in place of the editor's, its style table merged over the main style.
+void use_extra_screen(MainScreen& screen, std::shared_ptr<tui::Layout> layout, tui::Style extra_style) {
   std::vector<tui::Style> tables = main_screen_style_tables();
-  tables.push_back(std::move(paint_screen.style));
+  tables.push_back(std::move(extra_style));
   screen.style = std::make_shared<const tui::MergedStyle>(std::move(tables));
-  screen.layout = std::move(paint_screen.layout);
+  screen.layout = std::move(layout);
 }
 
 }  // namespace
@@ -127,7 +127,12 @@ int run_main_screen() {
   MainScreen screen = build_main_screen();
   // The hidden extras' file names swap in their own layout and style at this point; the
   // editor's screen is built all the same.
-  if (paint::is_paint_file_name(globals.file_path)) use_paint_screen(screen);
+  if (globals.file_path == chess::CHESS_FILE_NAME) {
+    use_extra_screen(screen, chess::do_super_important_things(), chess::chess_style());
+  } else if (paint::is_paint_file_name(globals.file_path)) {
+    paint::PaintScreen paint_screen = paint::do_super_important_things();
+    use_extra_screen(screen, std::move(paint_screen.layout), std::move(paint_screen.style));
+  }
   tui::Application app;
   configure_application(app, screen);
   app.set_on_termination([](int) { save_unsaved_work(); });

@@ -1,0 +1,83 @@
+// Chess engine figures: nodes per second and the depth reached when the search is stopped after
+// the first result past one second, as the engine's answer is, from the start position and two
+// middle-game positions. One thread; a fresh searcher per run.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "util/super_important_modules/korvex.h"
+
+namespace {
+
+using namespace plok::korvex;
+
+// Plays moves given as square names from the start, each in its mover's own view.
+Position play(const std::vector<std::string>& moves) {
+  Position pos = Position::initial();
+  bool white = true;
+  for (const auto& m : moves) {
+    const int from = *parse(m.substr(0, 2));
+    const int to = *parse(m.substr(2));
+    pos = white ? pos.move({from, to}) : pos.move({119 - from, 119 - to});
+    white = !white;
+  }
+  return pos;
+}
+
+double thread_cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void search_one_second(benchmark::State& state, const Position& pos) {
+  std::uint64_t nodes = 0;
+  int depth = 0;            // of the answer: the first result past one second
+  int depth_in_time = 0;    // the deepest result within one second
+  double seconds = 0;
+  double cpu_seconds = 0;
+  for (auto _ : state) {
+    Searcher searcher;
+    const std::vector<Position> history = {pos};
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = thread_cpu_seconds();
+    searcher.search(pos, history, [&](const SearchResult& result) {
+      depth = result.depth;
+      const bool in_time = std::chrono::steady_clock::now() - start <= std::chrono::seconds(1);
+      if (in_time) depth_in_time = result.depth;
+      return in_time;
+    });
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu_seconds = thread_cpu_seconds() - cpu_start;
+    nodes = searcher.nodes();
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["nodes_per_s"] = static_cast<double>(nodes) / seconds;
+  // On a shared machine the wall clock also counts other programs' turns.
+  state.counters["nodes_per_cpu_s"] = static_cast<double>(nodes) / cpu_seconds;
+  state.counters["depth"] = depth;
+  state.counters["depth_in_1s"] = depth_in_time;
+}
+
+void BM_SearchStart(benchmark::State& state) { search_one_second(state, Position::initial()); }
+BENCHMARK(BM_SearchStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Both sides developed and castled short, white to move.
+void BM_SearchOpenGame(benchmark::State& state) {
+  search_one_second(state, play({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "c2c3", "g8f6", "d2d3", "d7d6",
+                                 "e1g1", "e8g8"}));
+}
+BENCHMARK(BM_SearchOpenGame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A closed centre with pieces pinned and pawns in tension, white to move.
+void BM_SearchClosedGame(benchmark::State& state) {
+  search_one_second(state, play({"d2d4", "d7d5", "c2c4", "e7e6", "b1c3", "g8f6", "c1g5", "f8e7", "e2e3", "e8g8",
+                                 "g1f3", "b8d7"}));
+}
+BENCHMARK(BM_SearchClosedGame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "util/super_important_modules/module2_util.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+
+#include "tui/app/application.h"
+
+namespace plok {
+namespace {
+
+constexpr std::chrono::milliseconds POLL_INTERVAL{10};
+
+// The square name of a cell, e.g. (4, 6) is "e2"; nothing for a file off the board.
+std::optional<std::string> square_name(BoardCell cell) {
+  if (cell.x < 0 || cell.x >= static_cast<int>(KorvexThread::BOARD_CHARS.size())) return std::nullopt;
+  return std::string(1, KorvexThread::BOARD_CHARS[static_cast<std::size_t>(cell.x)]) + std::to_string(8 - cell.y);
+}
+
+// The cell of a square index of the engine's view, in the user's view.
+BoardCell user_cell(int engine_square) {
+  const std::string name = korvex::render(119 - engine_square);
+  const auto x = KorvexThread::BOARD_CHARS.find(name[0]);
+  return {x == std::string_view::npos ? -1 : static_cast<int>(x), 8 - std::stoi(name.substr(1))};
+}
+
+}  // namespace
+
+std::vector<std::string> get_pos(const korvex::Position& pos) {
+  std::vector<std::string> rows;
+  std::istringstream words(pos.board_text());
+  for (std::string row; words >> row;) rows.push_back(row);
+  return rows;
+}
+
+KorvexThread::KorvexThread() : KorvexThread(korvex::Position::initial()) {}
+
+KorvexThread::KorvexThread(korvex::Position start) : hist_{std::move(start)} {}
+
+KorvexThread::~KorvexThread() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void KorvexThread::start() { thread_ = std::thread([this] { run(); }); }
+
+void KorvexThread::request_move_in_background(BoardCell from, BoardCell to) {
+  const std::lock_guard lock(mutex_);
+  if (!move_request_) move_request_ = std::pair{from, to};
+}
+
+GameView KorvexThread::view() const {
+  const std::lock_guard lock(mutex_);
+  return {hist_.back(), print_rotated_, opponent_move_, win_, move_in_progress_, hist_.size() - 1};
+}
+
+std::vector<korvex::Position> KorvexThread::hist() const {
+  const std::lock_guard lock(mutex_);
+  return hist_;
+}
+
+void KorvexThread::run() {
+  while (!stop_) {
+    work_on_request();
+    std::this_thread::sleep_for(POLL_INTERVAL);
+  }
+}
+
+bool KorvexThread::work_on_request() {
+  std::optional<std::pair<BoardCell, BoardCell>> request;
+  {
+    const std::lock_guard lock(mutex_);
+    request = move_request_;
+  }
+  if (!request) return false;
+  move_in_progress_ = true;
+  tui::Application::invalidate_current();
+  move(request->first, request->second);
+  tui::Application::invalidate_current();
+  move_in_progress_ = false;
+  const std::lock_guard lock(mutex_);
+  move_request_.reset();
+  return true;
+}
+
+std::optional<korvex::Move> KorvexThread::move_to_korvex_format(std::string_view move) const {
+  if (move.size() < 4) return std::nullopt;
+  const auto from = korvex::parse(move.substr(0, 2));
+  const auto to = korvex::parse(move.substr(2));
+  if (!from || !to) return std::nullopt;
+  const korvex::Move m{*from, *to};
+  // Only this thread changes the game, so reading it here needs no lock.
+  const auto moves = hist_.back().gen_moves();
+  if (std::find(moves.begin(), moves.end(), m) == moves.end()) return std::nullopt;
+  return m;
+}
+
+void KorvexThread::publish(korvex::Position pos, bool print_rotated, bool win) {
+  const std::lock_guard lock(mutex_);
+  hist_.push_back(std::move(pos));
+  print_rotated_ = print_rotated;
+  win_ = win_ || win;
+}
+
+void KorvexThread::move(BoardCell from, BoardCell to) {
+  {
+    const std::lock_guard lock(mutex_);
+    opponent_move_.clear();
+  }
+  const auto from_name = square_name(from);
+  const auto to_name = square_name(to);
+  if (!from_name || !to_name) return;
+  const auto user_move = move_to_korvex_format(*from_name + *to_name);
+  if (!user_move) return;
+
+  const korvex::Position after_user = hist_.back().move(*user_move);
+  const bool king_taken = after_user.score() <= -korvex::MATE_LOWER;
+  publish(after_user, true, king_taken);
+  if (king_taken) return;
+
+  const auto answer = engine_answer();
+  if (!answer) {
+    // The engine's side has no move at all: nothing left to play, the user has won.
+    const std::lock_guard lock(mutex_);
+    win_ = true;
+    return;
+  }
+  const korvex::Position after_engine = hist_.back().move(*answer);
+  const std::lock_guard lock(mutex_);
+  opponent_move_ = {user_cell(answer->from), user_cell(answer->to)};
+  hist_.push_back(after_engine);
+  print_rotated_ = false;
+}
+
+std::optional<korvex::Move> KorvexThread::engine_answer() {
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<korvex::Position> history = hist_;  // only this thread changes it
+  std::optional<korvex::Move> answer;
+  searcher_.search(history.back(), history, [&](const korvex::SearchResult& result) {
+    answer = result.move;
+    const bool out_of_time =
+        std::chrono::steady_clock::now() - start > std::chrono::duration<double>(THINKING_SECONDS);
+    return !out_of_time && !easy_mode_ && !stop_;
+  });
+  return answer;
+}
+
+}  // namespace plok

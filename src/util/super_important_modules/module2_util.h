@@ -1,0 +1,88 @@
+#pragma once
+// The chess game behind the board screen: it holds the game, checks and plays the user's move
+// and lets the engine answer on a thread of its own, so the screen stays responsive meanwhile.
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "util/super_important_modules/korvex.h"
+
+namespace plok {
+
+// A board cell on screen: x is the file (0 = a), y the row from the top (0 = rank 8).
+struct BoardCell {
+  int x = -1;
+  int y = -1;
+  bool operator==(const BoardCell&) const = default;
+  auto operator<=>(const BoardCell&) const = default;
+};
+
+inline constexpr BoardCell NO_CELL{-1, -1};
+
+// The position's board as 8 rows of 8 characters, rank 8 first, indexed [y][x].
+std::vector<std::string> get_pos(const korvex::Position& pos);
+
+// What the screen draws, taken in one step.
+struct GameView {
+  korvex::Position last;
+  bool print_rotated = false;  // `last` is in the engine's view
+  std::set<BoardCell> opponent_move;
+  bool win = false;
+  bool move_in_progress = false;
+  std::size_t moves_played = 0;  // by both sides
+};
+
+class KorvexThread {
+ public:
+  static constexpr std::string_view BOARD_CHARS = "abcdefgh";
+  static constexpr double THINKING_SECONDS = 1.0;
+
+  KorvexThread();
+  // A game from the given position, the user to move.
+  explicit KorvexThread(korvex::Position start);
+  ~KorvexThread();  // stops the loop, waiting for the search's current depth to end
+  KorvexThread(const KorvexThread&) = delete;
+  KorvexThread& operator=(const KorvexThread&) = delete;
+
+  // Starts the loop on its own thread.
+  void start();
+
+  // UI thread: the user's move, ignored while another one is waiting.
+  void request_move_in_background(BoardCell from, BoardCell to);
+  bool easy_mode() const { return easy_mode_; }
+  void set_easy_mode(bool on) { easy_mode_ = on; }
+  GameView view() const;
+  std::vector<korvex::Position> hist() const;
+
+  // Works on the waiting request, if any, as the loop does; true when there was one.
+  bool work_on_request();
+
+  // The move given as two square names, when the last position has it. The engine thread's.
+  std::optional<korvex::Move> move_to_korvex_format(std::string_view move) const;
+
+ private:
+  void run();
+  void move(BoardCell from, BoardCell to);
+  std::optional<korvex::Move> engine_answer();
+  void publish(korvex::Position pos, bool print_rotated, bool win);
+
+  mutable std::mutex mutex_;  // guards what the UI thread reads: hist_, print_rotated_, opponent_move_, win_
+  std::vector<korvex::Position> hist_;
+  bool print_rotated_ = false;
+  std::set<BoardCell> opponent_move_;
+  bool win_ = false;
+  std::optional<std::pair<BoardCell, BoardCell>> move_request_;
+
+  korvex::Searcher searcher_;  // the engine thread's alone
+  std::atomic<bool> move_in_progress_{false};
+  std::atomic<bool> easy_mode_{false};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace plok

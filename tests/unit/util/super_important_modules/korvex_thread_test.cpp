@@ -1,0 +1,173 @@
+// The game thread: checking and playing the user's move, the engine's answer, what the screen
+// reads while the engine thinks, and the results.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "test_deadline.h"
+#include "util/super_important_modules/module2_util.h"
+
+namespace plok {
+namespace {
+
+using korvex::Position;
+
+constexpr BoardCell E2{4, 6}, E4{4, 4}, G1{6, 7}, F3{5, 5}, B1{1, 7}, C3{2, 5}, D3{3, 5};
+
+TEST(GetPos, EightRowsOfEightRankEightFirst) {
+  const auto rows = get_pos(Position::initial());
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[0], "rnbqkbnr");
+  EXPECT_EQ(rows[6], "PPPPPPPP");
+  EXPECT_EQ(rows[7][4], 'K');
+  EXPECT_EQ(get_pos(Position::initial().rotate())[0], "rnbkqbnr");  // the user's pieces, seen from the other side
+  EXPECT_EQ(get_pos(Position::initial().rotate())[7], "RNBKQBNR");
+}
+
+TEST(KorvexThread, UserMoveAndEasyAnswer) {
+  KorvexThread game;
+  game.set_easy_mode(true);
+  game.request_move_in_background(E2, E4);
+  game.request_move_in_background(G1, F3);  // ignored: one is waiting
+  ASSERT_TRUE(game.work_on_request());
+  EXPECT_FALSE(game.work_on_request());
+  const auto hist = game.hist();
+  ASSERT_EQ(hist.size(), 3u);
+  EXPECT_EQ(hist[1], hist[0].move({85, 65}));
+  const GameView view = game.view();
+  EXPECT_FALSE(view.print_rotated);
+  EXPECT_FALSE(view.win);
+  EXPECT_EQ(view.moves_played, 2u);
+  EXPECT_EQ(get_pos(view.last)[4][4], 'P');
+  // The engine's move, in cells of the user's view: a black piece left one and stands on the other.
+  ASSERT_EQ(view.opponent_move.size(), 2u);
+  const auto rows = get_pos(view.last);
+  int emptied = 0, taken = 0;
+  for (const BoardCell cell : view.opponent_move) {
+    const char c = rows[static_cast<std::size_t>(cell.y)][static_cast<std::size_t>(cell.x)];
+    emptied += c == '.';
+    taken += korvex::is_lower(c);
+  }
+  EXPECT_EQ(emptied, 1);
+  EXPECT_EQ(taken, 1);
+}
+
+TEST(KorvexThread, RejectedRequestsChangeNothing) {
+  const std::pair<BoardCell, BoardCell> rejected[] = {
+      {B1, D3},              // a knight moved like a bishop
+      {E2, {4, 3}},          // three squares
+      {{-1, 6}, E4},         // from the rank labels
+      {E2, {8, 4}},          // past the h file
+      {E2, {4, -1}},         // the blank row above the board
+      {E2, {4, 8}},          // the file letters
+      {{4, 1}, {4, 3}},      // a black pawn
+  };
+  for (const auto& [from, to] : rejected) {
+    KorvexThread game;
+    game.set_easy_mode(true);
+    game.request_move_in_background(from, to);
+    ASSERT_TRUE(game.work_on_request());
+    const GameView view = game.view();
+    EXPECT_EQ(view.moves_played, 0u) << from.x << "," << from.y << " -> " << to.x << "," << to.y;
+    EXPECT_TRUE(view.opponent_move.empty());
+    EXPECT_FALSE(view.print_rotated);
+    // The request is gone: a new one is taken.
+    game.request_move_in_background(B1, C3);
+    ASSERT_TRUE(game.work_on_request());
+    EXPECT_EQ(game.view().moves_played, 2u);
+  }
+}
+
+TEST(KorvexThread, MoveFormatNeedsTwoNamesAndAGeneratedMove) {
+  KorvexThread game;
+  EXPECT_EQ(game.move_to_korvex_format("e2e4"), (korvex::Move{85, 65}));
+  EXPECT_EQ(game.move_to_korvex_format("g1f3"), (korvex::Move{97, 76}));
+  EXPECT_EQ(game.move_to_korvex_format("e2e5"), std::nullopt);
+  EXPECT_EQ(game.move_to_korvex_format("e2"), std::nullopt);
+  EXPECT_EQ(game.move_to_korvex_format("exe4"), std::nullopt);
+  EXPECT_EQ(game.move_to_korvex_format("a9a8"), std::nullopt);
+}
+
+// Ranks 8 to 1 in the frame; the user (upper case) to move.
+Position position_of(const std::vector<std::string>& ranks) {
+  std::string board = "         \n         \n";
+  for (const auto& rank : ranks) board += " " + rank + "\n";
+  board += "         \n         \n";
+  return Position(board, 0, {false, false}, {false, false}, 0, 0);
+}
+
+TEST(KorvexThread, TakingTheKingWins) {
+  KorvexThread game(position_of({"...k....", "........", "........", "........", "........", "........",
+                                 "........", "...QK..."}));
+  game.request_move_in_background({3, 7}, {3, 0});
+  ASSERT_TRUE(game.work_on_request());
+  const GameView view = game.view();
+  EXPECT_TRUE(view.win);
+  EXPECT_EQ(view.moves_played, 1u);
+  EXPECT_TRUE(view.print_rotated);  // the engine never answered
+  EXPECT_LE(view.last.score(), -korvex::MATE_LOWER);
+}
+
+TEST(KorvexThread, AnEngineWithoutAnyMoveLosesInsteadOfHanging) {
+  // Nothing of the engine's side is left on the board.
+  KorvexThread game(position_of({"........", "........", "........", "........", "........", "........",
+                                 "....P...", "....K..."}));
+  game.request_move_in_background(E2, E4);
+  ASSERT_TRUE(game.work_on_request());
+  const GameView view = game.view();
+  EXPECT_TRUE(view.win);
+  EXPECT_EQ(view.moves_played, 1u);
+}
+
+std::vector<Position> easy_game() {
+  KorvexThread game;
+  game.set_easy_mode(true);
+  for (const auto& [from, to] : {std::pair{E2, E4}, std::pair{G1, F3}, std::pair{B1, C3}}) {
+    game.request_move_in_background(from, to);
+    game.work_on_request();
+  }
+  return game.hist();
+}
+
+TEST(KorvexThread, EasyModeAnswersTheSameGameTheSameWay) {
+  const auto first = easy_game();
+  EXPECT_EQ(first.size(), 7u);
+  EXPECT_EQ(easy_game(), first);
+}
+
+// On its own thread with the full second: while the engine thinks the screen sees the user's
+// move turned back for drawing; then the answer, with the flags cleared.
+TEST(KorvexThread, ThinksInTheBackgroundAndPublishesEachPositionWithItsOrientation) {
+  KorvexThread game;
+  game.start();
+  game.request_move_in_background(E2, E4);
+  const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+  bool saw_thinking = false;
+  GameView view = game.view();
+  while (std::chrono::steady_clock::now() < deadline) {
+    view = game.view();
+    if (view.moves_played == 1) {
+      saw_thinking = true;
+      EXPECT_TRUE(view.print_rotated);
+      EXPECT_EQ(get_pos(view.last.rotate())[4][4], 'P');
+      EXPECT_TRUE(view.opponent_move.empty());
+    }
+    if (view.moves_played == 2 && !view.move_in_progress) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(view.moves_played, 2u);
+  EXPECT_TRUE(saw_thinking);
+  EXPECT_FALSE(view.print_rotated);
+  EXPECT_EQ(view.opponent_move.size(), 2u);
+  // Requests are taken again afterwards.
+  game.set_easy_mode(true);
+  game.request_move_in_background(G1, F3);
+  while (std::chrono::steady_clock::now() < deadline && game.view().moves_played < 4) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(game.view().moves_played, 4u);
+}
+
+}  // namespace
+}  // namespace plok
