@@ -9,28 +9,13 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "hash_lexer.h"
 #include "test_deadline.h"
 
 namespace tui {
 namespace {
 
-// A lexer whose state flips at each '#': a line's fragment carries the line itself and the
-// state it started in, so a line cut at the wrong place or lexed in the wrong state shows.
-class HashLexer : public LineLexer {
- public:
-  struct Inside : State {
-    bool inside;
-    explicit Inside(bool v) : inside(v) {}
-    bool equals(const State& o) const override { return static_cast<const Inside&>(o).inside == inside; }
-  };
-  StatePtr initial_state() const override { return std::make_shared<Inside>(false); }
-  std::pair<Fragments, StatePtr> lex_line(std::u32string_view line, const StatePtr& state) const override {
-    bool inside = static_cast<const Inside&>(*state).inside;
-    Fragments out{{inside ? "class:c" : "", std::u32string(line), {}}};
-    for (const char32_t c : line) inside = c == U'#' ? !inside : inside;
-    return {out, std::make_shared<Inside>(inside)};
-  }
-};
+using testing::HashLexer;
 
 // Styles and texts, which is what a line's drawing depends on.
 std::string flat(const Fragments& fragments) {
