@@ -36,7 +36,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the binary really links, as dpkg-shlibdeps finds them.
+# The libraries the binary really links, as dpkg-shlibdeps finds them, and the HTTP client, which
+# the self-update loads only when it runs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xclip, git, diffutils")
 include(CPack)

@@ -1,10 +1,12 @@
 #include "util/https_download.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
 #include <memory>
+#include <optional>
 
 namespace plok {
 namespace {
@@ -13,8 +15,50 @@ namespace {
 constexpr curl_off_t kMaxBodyBytes = 16 * 1024 * 1024;
 constexpr long kMaxRedirects = 10;
 
+// The HTTP client is loaded only when an update asks for it: linked at start, its libraries
+// would cost every start of the editor time and memory.
+class Curl {
+ public:
+  static const Curl* get() {
+    static const std::optional<Curl> library = load();
+    return library ? &*library : nullptr;
+  }
+
+  decltype(&curl_global_init) global_init;
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_easy_perform) easy_perform;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_easy_strerror) easy_strerror;
+
+ private:
+  static std::optional<Curl> load() {
+    // Kept loaded until the process ends.
+    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return std::nullopt;
+    Curl curl{};
+    const bool found = resolve(library, "curl_global_init", curl.global_init) &&
+                       resolve(library, "curl_easy_init", curl.easy_init) &&
+                       resolve(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                       resolve(library, "curl_easy_setopt", curl.easy_setopt) &&
+                       resolve(library, "curl_easy_perform", curl.easy_perform) &&
+                       resolve(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                       resolve(library, "curl_easy_strerror", curl.easy_strerror);
+    if (!found || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+    return curl;
+  }
+
+  template <typename Function>
+  static bool resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+  }
+};
+
 struct CurlHandleDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  const Curl* curl;
+  void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlHandleDeleter>;
 
@@ -33,47 +77,47 @@ CURLcode add_extra_authorities(CURL*, void* ssl_context, void* file) {
   return X509_STORE_load_file(store, static_cast<const char*>(file)) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
-void ensure_global_init() {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
-}
-
 }  // namespace
 
 DownloadResult https_download(const DownloadRequest& request) {
-  ensure_global_init();
   DownloadResult result;
-  CurlHandle handle(curl_easy_init());
+  const Curl* const api = Curl::get();
+  if (!api) {
+    result.error = "Cannot load the HTTP client library libcurl.so.4.";
+    return result;
+  }
+  CurlHandle handle(api->easy_init(), CurlHandleDeleter{api});
   if (!handle) {
-    result.error = curl_easy_strerror(CURLE_FAILED_INIT);
+    result.error = api->easy_strerror(CURLE_FAILED_INIT);
     return result;
   }
   CURL* curl = handle.get();
+  const auto set = [&](CURLoption option, auto value) { api->easy_setopt(curl, option, value); };
   char error_buffer[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.time_limit.count()));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+  set(CURLOPT_ERRORBUFFER, error_buffer);
+  set(CURLOPT_URL, request.url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, "https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_SSL_VERIFYHOST, 2L);
+  set(CURLOPT_FAILONERROR, 1L);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.time_limit.count()));
+  set(CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
+  set(CURLOPT_WRITEFUNCTION, append_body);
+  set(CURLOPT_WRITEDATA, &result.body);
   if (!request.extra_ca_file.empty()) {
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, add_extra_authorities);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char*>(request.extra_ca_file.c_str()));
+    set(CURLOPT_SSL_CTX_FUNCTION, add_extra_authorities);
+    set(CURLOPT_SSL_CTX_DATA, const_cast<char*>(request.extra_ca_file.c_str()));
   }
 
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.http_status);
+  const CURLcode code = api->easy_perform(curl);
+  api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.http_status);
   result.ok = code == CURLE_OK;
   if (!result.ok) {
-    result.error = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+    result.error = error_buffer[0] != '\0' ? error_buffer : api->easy_strerror(code);
     result.body.clear();
   }
   return result;

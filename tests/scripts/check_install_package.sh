@@ -51,5 +51,8 @@ for library in $(readelf -d "$build/plok" | sed -n 's/.*Shared library: \[\(.*\)
   printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$package\( \|$\)" || fail "Depends lacks $package (for $library): $depends"
 done
 
+# The self-update loads the HTTP client at run time, so no link line names it.
+printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *libcurl4\( \|$\)" || fail "Depends lacks libcurl4: $depends"
+
 [ "$failures" -eq 0 ] && echo "install tree and package are complete"
 exit "$failures"

@@ -35,12 +35,16 @@ void LexerCache::update_pass(std::size_t changed_row) {
     pass_.reset();
     return;
   }
-  if (!pass_) {
-    // The screen shows guessed colours until the pass gets there; then it is drawn again.
-    pass_ = std::make_unique<LineStatePass>([] { Application::invalidate_current(); });
-    changed_row = 0;
-  }
-  pass_->restart(text_, lexer_, changed_row);
+  if (pass_) pass_->restart(text_, lexer_, changed_row);
+}
+
+// Started by the first jump far from every known state, so that opening a file and reading it
+// from the top never shares the processor with it.
+void LexerCache::start_pass() {
+  if (pass_ || !lexer_ || text_.line_count() <= kLinesForAPass) return;
+  // The screen shows guessed colours until the pass gets there; then it is drawn again.
+  pass_ = std::make_unique<LineStatePass>([] { Application::invalidate_current(); });
+  pass_->restart(text_, lexer_, 0);
 }
 
 // Once the pass has reached lines lexed from a guessed state, they are lexed again from its state.
@@ -129,6 +133,7 @@ std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t
   if (!state && band_start() != static_cast<std::size_t>(-1) && row + kBand < band_start()) {
     clear();  // far above the band: start afresh
   }
+  if (row - start > kResyncLines) start_pass();  // `start` is 0 without a state
   if (pass_ && (!state || row - start > LineStatePass::kEvery)) {
     // Only from near enough: the pass may not have got far yet.
     auto known = pass_->state_before(row);

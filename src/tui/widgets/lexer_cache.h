@@ -66,6 +66,7 @@ class LexerCache {
   // Texts with more lines than this get exact states from a pass on another thread.
   static constexpr std::size_t kLinesForAPass = 20000;
   void update_pass(std::size_t changed_row);
+  void start_pass();
   void drop_guessed_lines();
 
   LineLexerPtr lexer_;
