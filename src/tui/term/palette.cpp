@@ -26,10 +26,16 @@ Rgb palette_color(int index) {
 }
 
 int nearest_palette_index(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  // Every style string's colours come through here while the style tables are built at start.
+  static const std::array<Rgb, 256> colors = [] {
+    std::array<Rgb, 256> all{};
+    for (int index = 16; index < 256; ++index) all[static_cast<std::size_t>(index)] = palette_color(index);
+    return all;
+  }();
   int best = 16;
   int best_distance = std::numeric_limits<int>::max();
   for (int index = 16; index < 256; ++index) {
-    const Rgb c = palette_color(index);
+    const Rgb& c = colors[static_cast<std::size_t>(index)];
     const int dr = c[0] - r, dg = c[1] - g, db = c[2] - b;
     const int distance = dr * dr + dg * dg + db * db;
     if (distance < best_distance) best = index, best_distance = distance;
