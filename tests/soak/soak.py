@@ -178,7 +178,7 @@ class Session:
         self.dir = os.path.join(root, f"s{number}")
         os.makedirs(os.path.join(self.dir, "tmp"))
         if args.replay:
-            name = next(f for f in os.listdir(args.replay) if f not in ("bin", "tmp", "trace.txt"))
+            name = next(f for f in os.listdir(args.replay) if f not in ("bin", "tmp", "trace.txt", "output_tail.bin"))
             with open(os.path.join(args.replay, name), "rb") as f:
                 self.original = f.read()
         else:
@@ -225,6 +225,8 @@ class Session:
         self.rows, self.cols = rows, cols
         if hasattr(self, "screen"):
             self.screen.resize(rows, cols)  # the program redraws everything after a resize
+        if hasattr(self, "trace"):
+            self.trace.append(("resize", rows, cols))  # so that a replay sees the same sizes
 
     def fail(self, what):
         raise Finding(f"session {self.number} ({os.path.basename(self.path)}, event {self.events}): {what}")
@@ -526,6 +528,10 @@ def replay(args):
     session = Session(args, root, random.Random(0), 0)
     try:
         for data in inputs:
+            if isinstance(data, tuple):  # ("resize", rows, cols)
+                session.set_size(data[1], data[2])
+                session.settle(time.monotonic())
+                continue
             session.events += 1
             if not session.send(data, ESCAPE_SETTLE if data == b"\x1b" else 0.003):
                 print(f"soak: replay: the program ended after input {session.events}")
@@ -589,6 +595,8 @@ def main():
             session.kill()
             with open(os.path.join(session.dir, "trace.txt"), "w") as f:
                 f.writelines(repr(data) + "\n" for data in session.trace)
+            with open(os.path.join(session.dir, "output_tail.bin"), "wb") as f:
+                f.write(bytes(session.output[-8192:]))  # what the program wrote last
             print(f"soak: session files kept in {session.dir}", flush=True)
         return 1
     print(f"soak: {total} events in {sessions} sessions, {time.monotonic() - started:.0f} s, "
