@@ -15,10 +15,14 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
+# Line tables are all the debug information a failure report needs, and they build much faster.
+optimised_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 # The benchmarks are built here too (not run), so they keep compiling as the code changes.
-run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_BUILD_BENCH=ON
+run_suite "$root/build-test" "${optimised_lines[@]}" -DPLOK_BUILD_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPLOK_SANITIZE=ON -DPLOK_BUILD_BENCH=OFF
+  run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPLOK_SANITIZE=ON \
+  -DPLOK_BUILD_BENCH=OFF
 
 # A short soak of the sanitizer build in a pseudo-terminal: random input, then undo all and save.
 # Frame times are measured by the long runs; here a frame only has to come at all.
@@ -36,7 +40,7 @@ fi
 # Test programs whose code runs on more than one thread.
 threaded=(unit_dialogs unit_tui_app unit_tui_term unit_tui_widgets unit_syntax unit_toolbars unit_background_update
           unit_util_super_important_modules)
-cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOK_SANITIZE_THREADS=ON \
+cmake -S "$root" -B "$root/build-tsan" -G Ninja "${optimised_lines[@]}" -DPLOK_SANITIZE_THREADS=ON \
   -DPLOK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-tsan" --target "${threaded[@]}"
 for program in "${threaded[@]}"; do
