@@ -139,7 +139,14 @@ int run_main_screen() {
   // Runs at the loop's first turn, so its message comes after the first screen.
   app.post(show_unsaved_work_notice_if_any);
   AutoUpdateThread::start();
-  return app.run();
+  try {
+    return app.run();
+  } catch (...) {
+    // A fault ends the program, but never with the user's text: it is kept as after a lost
+    // terminal (the screen is already restored), and the next start says where.
+    save_unsaved_work();
+    throw;
+  }
 }
 
 }  // namespace plok

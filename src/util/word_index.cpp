@@ -78,6 +78,7 @@ void WordIndex::apply_changes() {
   if (changed_.size() > RESORT_THRESHOLD) {
     sorted_.clear();
     storage_.clear();
+    unused_ = 0;  // the storage starts afresh
     sorted_.reserve(counts_.size());
     for (const auto& entry : counts_) sorted_.push_back(store(entry.first));
     std::sort(sorted_.begin(), sorted_.end(), less);

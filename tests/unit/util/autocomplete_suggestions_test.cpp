@@ -87,6 +87,7 @@ TEST(WordIndex, IncrementalUpdatesMatchARebuild) {
   std::string base;
   for (int i = 0; i < 3000; ++i) base += "word" + std::to_string(i % 1700) + (i % 5 == 0 ? ".\n" : " ");
   tui::Text text(base);
+  const std::u32string base_u32 = text.to_u32();
   WordIndex kept;
   kept.update(text);
   struct Edit {
@@ -97,10 +98,12 @@ TEST(WordIndex, IncrementalUpdatesMatchARebuild) {
   const Edit edits[] = {{0, 0, U"x"},         {5, 3, U""},          {40, 0, U" split "},
                         {100, 10, U"joined"}, {text.size(), 0, U"tail"}, {17, 0, U"ü"},
                         {3, 0, U"."},         {60, 1, U"_"},        {text.size() / 2, 7, U"mid word"},
-                        {2000, 15000, U""}};
+                        // All replaced by one short word after words went one by one: the
+                        // storage afresh is smaller than what the edits before left unused.
+                        {0, tui::Text::npos, U"u"}, {0, 0, base_u32}, {2000, 15000, U""}};
   for (const auto& edit : edits) {
     const tui::Index at = std::min(edit.at, text.size());
-    text = text.erase(at, edit.erase).insert(at, edit.insert);
+    text = text.erase(at, std::min(edit.erase, text.size() - at)).insert(at, edit.insert);
     kept.update(text);
     WordIndex fresh;
     fresh.update(text);
