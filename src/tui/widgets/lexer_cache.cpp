@@ -135,9 +135,10 @@ std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t
   }
   if (row - start > kResyncLines) start_pass();  // `start` is 0 without a state
   if (pass_ && (!state || row - start > LineStatePass::kEvery)) {
-    // Only from near enough: the pass may not have got far yet.
+    // Only from near enough: where the pass has not got yet, lexing from its last state could
+    // cost the UI thread thousands of lines, and a guess from a little above costs a few hundred.
     auto known = pass_->state_before(row);
-    if (known && row - known->first <= kBand && (!state || known->first > start)) return std::move(*known);
+    if (known && row - known->first <= kResyncLines && (!state || known->first > start)) return std::move(*known);
   }
   if (!state || row - start > kBand) {
     clear();
