@@ -58,6 +58,10 @@ std::optional<std::pair<std::size_t, LineLexer::StatePtr>> LineStatePass::state_
 
 std::size_t LineStatePass::covered_rows() const {
   const std::lock_guard lock(mutex_);
+  return covered_rows_locked();
+}
+
+std::size_t LineStatePass::covered_rows_locked() const {
   if (complete_) return static_cast<std::size_t>(-1);
   return states_.empty() ? 0 : (states_.size() - 1) * kEvery + 1;
 }
@@ -109,8 +113,7 @@ bool LineStatePass::publish(std::uint64_t generation, std::vector<LineLexer::Sta
     if (generation != generation_) return false;  // restarted or stopping: this work is stale
     states_.insert(states_.end(), batch.begin(), batch.end());
     complete_ = done;
-    const std::size_t covered = done ? static_cast<std::size_t>(-1) : (states_.size() - 1) * kEvery + 1;
-    if (notify_row_ && covered > *notify_row_) {
+    if (notify_row_ && covered_rows_locked() > *notify_row_) {
       notify_row_.reset();
       notify = true;
     }

@@ -42,6 +42,7 @@ class LineStatePass {
   void lex_from(std::uint64_t generation, const Text& text, const LineLexerPtr& lexer, std::size_t index,
                 LineLexer::StatePtr state);
   bool publish(std::uint64_t generation, std::vector<LineLexer::StatePtr>& batch, bool done);
+  std::size_t covered_rows_locked() const;  // with `mutex_` held
 
   std::function<void()> covered_;
   mutable std::mutex mutex_;
