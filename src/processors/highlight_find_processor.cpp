@@ -69,11 +69,14 @@ tui::Transformation HighlightFindProcessor::apply_transformation(const tui::Tran
   // Lines without a match keep their fragments whole, which keeps long lines cheap.
   if (marks.empty()) return {fragments, {}, {}};
 
-  tui::Fragments characters = tui::explode_fragments(fragments);
-  for (const Mark& mark : marks) {
-    tui::add_style(characters, mark.from, mark.to, class_style(mark.current ? _classname_current : _classname));
-  }
-  return {std::move(characters), {}, {}};
+  const std::string style = class_style(_classname);
+  const std::string current_style = class_style(_classname_current);
+  std::vector<tui::StyleRange> ranges;
+  ranges.reserve(marks.size());
+  for (const Mark& mark : marks) ranges.push_back({mark.from, mark.to, mark.current ? current_style : style});
+  tui::Fragments marked = fragments;
+  tui::add_styles(marked, ranges);
+  return {std::move(marked), {}, {}};
 }
 
 }  // namespace plok

@@ -57,18 +57,21 @@ tui::Transformation HighlightMatchingSpecialCharProcessor::apply_transformation(
 
   const tui::Document& document = input.document;
   const std::pair cursor{document.cursor_position_row(), document.cursor_position_col()};
-  tui::Fragments characters;
+  std::vector<tui::StyleRange> ranges;
+  std::optional<std::size_t> length;
   const std::lock_guard lock(cache_mutex_);
   for (const auto& [row, column] : cached_positions(document, app ? app->render_counter() : 0)) {
     if (row != input.lineno) continue;
-    if (characters.empty()) characters = tui::explode_fragments(input.fragments);
+    if (!length) length = tui::fragments_length(input.fragments);
     const std::optional<std::size_t> at = input.position_of_column(column);
-    if (!at || *at >= characters.size()) continue;
+    if (!at || *at >= *length) continue;
     const bool under_cursor = std::pair{row, column} == cursor;
-    tui::add_style(characters, *at, *at + 1, under_cursor ? CURSOR_CLASS : OTHER_CLASS);
+    ranges.push_back({*at, *at + 1, under_cursor ? CURSOR_CLASS : OTHER_CLASS});
   }
-  if (characters.empty()) return {input.fragments, {}, {}};
-  return {std::move(characters), {}, {}};
+  if (ranges.empty()) return {input.fragments, {}, {}};
+  tui::Fragments marked = input.fragments;
+  tui::add_styles(marked, ranges);
+  return {std::move(marked), {}, {}};
 }
 
 }  // namespace plok

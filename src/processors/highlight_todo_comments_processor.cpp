@@ -21,27 +21,42 @@ bool matches_at(std::u32string_view text, std::size_t at, std::u32string_view ma
                     [](char32_t a, char32_t b) { return tui::fold_case(a) == tui::fold_case(b); });
 }
 
+// Whether every character in [from, to) lies in a comment token.
+bool in_comment(const tui::Fragments& fragments, const std::vector<std::size_t>& starts, std::size_t from,
+                std::size_t to) {
+  auto f = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
+  for (; f < fragments.size() && starts[f] < to; ++f) {
+    if (!fragments[f].text.empty() && !fragments[f].style.starts_with(comment_style_prefix())) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 tui::Transformation HighlightTodoCommentsProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
   if (fragments.empty()) return {fragments, {}, {}};
   const std::u32string text = tui::fragments_text(fragments);
-  tui::Fragments characters;
+  std::vector<std::size_t> starts;  // of each fragment
+  starts.reserve(fragments.size());
+  std::size_t length = 0;
+  for (const tui::Fragment& f : fragments) {
+    starts.push_back(length);
+    length += f.text.size();
+  }
+  std::vector<tui::StyleRange> ranges;
   for (std::size_t at = 0; at < text.size();) {
     if (!matches_at(text, at, marker_)) {
       ++at;
       continue;
     }
-    if (characters.empty()) characters = tui::explode_fragments(fragments);
-    const auto first = characters.begin() + static_cast<std::ptrdiff_t>(at);
-    const bool in_comment = std::all_of(first, first + static_cast<std::ptrdiff_t>(marker_.size()),
-                                        [](const tui::Fragment& c) { return c.style.starts_with(comment_style_prefix()); });
-    if (in_comment) tui::add_style(characters, at, at + marker_.size(), style_);
+    if (in_comment(fragments, starts, at, at + marker_.size())) ranges.push_back({at, at + marker_.size(), style_});
     at += marker_.size();
   }
-  if (characters.empty()) return {fragments, {}, {}};
-  return {std::move(characters), {}, {}};
+  if (ranges.empty()) return {fragments, {}, {}};
+  tui::Fragments marked = fragments;
+  tui::add_styles(marked, ranges);
+  return {std::move(marked), {}, {}};
 }
 
 }  // namespace plok

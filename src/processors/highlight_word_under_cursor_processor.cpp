@@ -26,7 +26,7 @@ tui::Transformation HighlightWordUnderCursorProcessor::apply_transformation(cons
   text += piece;
   for (std::size_t i = 0; i < after; ++i) text.push_back(line.at(line.piece_end() + i));
 
-  tui::Fragments characters;
+  std::vector<tui::StyleRange> ranges;
   std::size_t start = 0;
   while (start < text.size()) {
     if (!tui::is_word_char(text[start])) {
@@ -38,13 +38,14 @@ tui::Transformation HighlightWordUnderCursorProcessor::apply_transformation(cons
     const std::size_t from = std::max(start, before) - before;
     const std::size_t to = std::min(end - before, piece.size());
     if (end > before && from < to && std::u32string_view(text).substr(start, end - start) == word) {
-      if (characters.empty()) characters = tui::explode_fragments(fragments);
-      tui::add_style(characters, from, to, style_);
+      ranges.push_back({from, to, style_});
     }
     start = end;
   }
-  if (characters.empty()) return {fragments, {}, {}};
-  return {std::move(characters), {}, {}};
+  if (ranges.empty()) return {fragments, {}, {}};
+  tui::Fragments marked = fragments;
+  tui::add_styles(marked, ranges);
+  return {std::move(marked), {}, {}};
 }
 
 }  // namespace plok

@@ -15,12 +15,9 @@ tui::Transformation ShowLeadingWhiteSpaceProcessor::apply_transformation(const t
   const LineContext line(input, tui::fragments_length(fragments));
   if (!line.all_blanks(0, line.piece_start())) return {fragments, {}, {}};
   const char32_t dot = get_char_();
-  tui::Fragments characters = tui::explode_fragments(fragments);
-  for (tui::Fragment& character : characters) {
-    if (!is_blank(character)) break;
-    mark_blank(character, style_, dot);
-  }
-  return {std::move(characters), {}, {}};
+  const std::u32string text = tui::fragments_text(fragments);
+  const std::size_t blanks = std::min(text.find_first_not_of(BLANK), text.size());
+  return {with_blanks_marked(fragments, {{0, blanks, style_}}, dot), {}, {}};
 }
 
 }  // namespace plok

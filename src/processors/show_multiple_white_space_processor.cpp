@@ -14,6 +14,37 @@ bool has_inner_run(std::u32string_view text) {
   return text.substr(first, last - first + 1).find(U"  ") != std::u32string_view::npos;
 }
 
+// A whole line's marks: two blanks side by side become dots, and a dot (or a character already in
+// the class) carries the run on to a blank after it. A character marked twice gets the class twice.
+std::vector<tui::StyleRange> whole_line_marks(const tui::Fragments& fragments, std::u32string_view text,
+                                              std::string_view style, char32_t dot) {
+  std::u32string shown(text);
+  std::vector<bool> in_class;
+  in_class.reserve(text.size());
+  for (const tui::Fragment& f : fragments) in_class.insert(in_class.end(), f.text.size(), f.style.find(style) != std::string::npos);
+  std::vector<int> marks(text.size(), 0);
+  const auto mark = [&](std::size_t i) {
+    ++marks[i];
+    shown[i] = dot;
+  };
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+    if (shown[i] == BLANK && shown[i + 1] == BLANK) {
+      mark(i);
+      mark(i + 1);
+    } else if ((in_class[i] || marks[i] > 0) && shown[i + 1] == BLANK) {
+      mark(i + 1);
+    }
+  }
+  std::vector<tui::StyleRange> ranges;
+  for (std::size_t i = 0; i < marks.size();) {
+    std::size_t j = i + 1;
+    while (j < marks.size() && marks[j] == marks[i]) ++j;
+    for (int k = 0; k < marks[i]; ++k) ranges.push_back({i, j, style});
+    i = j;
+  }
+  return ranges;
+}
+
 // A run of blanks in a piece, with the blanks of the line that go on beyond the piece.
 struct Run {
   std::size_t from;  // in the piece
@@ -63,19 +94,7 @@ tui::Transformation ShowMultipleWhiteSpaceProcessor::apply_transformation(const 
   const LineContext line(input, text.size());
   if (line.whole_line()) {
     if (!has_inner_run(text)) return {fragments, {}, {}};
-    tui::Fragments characters = tui::explode_fragments(fragments);
-    // A marked blank is a dot afterwards; the class it carries lets the run go on past two.
-    for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
-      tui::Fragment& current = characters[i];
-      tui::Fragment& next = characters[i + 1];
-      if (is_blank(current) && is_blank(next)) {
-        mark_blank(current, style_, dot);
-        mark_blank(next, style_, dot);
-      } else if (current.style.find(style_) != std::string::npos && is_blank(next)) {
-        mark_blank(next, style_, dot);
-      }
-    }
-    return {std::move(characters), {}, {}};
+    return {with_blanks_marked(fragments, whole_line_marks(fragments, text, style_, dot), dot), {}, {}};
   }
 
   // A piece: the same marks, every run of two or more blanks once the line has an inner one.
@@ -93,12 +112,11 @@ tui::Transformation ShowMultipleWhiteSpaceProcessor::apply_transformation(const 
     inner = has_inner_run(whole);  // only when no blank processor ran before: a rare, slow case
   }
   if (!inner) return {fragments, {}, {}};
-  tui::Fragments characters = tui::explode_fragments(fragments);
+  std::vector<tui::StyleRange> marks;
   for (const Run& run : runs) {
-    if (!run.counts()) continue;
-    for (std::size_t i = run.from; i < run.to; ++i) mark_blank(characters[i], style_, dot);
+    if (run.counts()) marks.push_back({run.from, run.to, style_});
   }
-  return {std::move(characters), {}, {}};
+  return {with_blanks_marked(fragments, marks, dot), {}, {}};
 }
 
 }  // namespace plok

@@ -15,9 +15,10 @@ tui::Transformation ShowTrailingWhiteSpaceProcessor::apply_transformation(const 
   const LineContext line(input, tui::fragments_length(fragments));
   if (!line.all_blanks(line.piece_end(), line.line_length())) return {fragments, {}, {}};
   const char32_t dot = get_char_();
-  tui::Fragments characters = tui::explode_fragments(fragments);
-  for (auto it = characters.rbegin(); it != characters.rend() && is_blank(*it); ++it) mark_blank(*it, style_, dot);
-  return {std::move(characters), {}, {}};
+  const std::u32string text = tui::fragments_text(fragments);
+  const std::size_t last = text.find_last_not_of(BLANK);
+  const std::size_t from = last == std::u32string::npos ? 0 : last + 1;
+  return {with_blanks_marked(fragments, {{from, text.size(), style_}}, dot), {}, {}};
 }
 
 }  // namespace plok

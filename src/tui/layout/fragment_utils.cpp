@@ -57,19 +57,65 @@ Fragments slice_fragments(const Fragments& fragments, std::size_t from, std::siz
   return out;
 }
 
-Fragments explode_fragments(const Fragments& fragments) {
-  Fragments out;
-  out.reserve(fragments_length(fragments));
-  for (const auto& f : fragments) {
-    for (const char32_t c : f.text) out.push_back({f.style, std::u32string(1, c), f.mouse_handler});
+void add_styles(Fragments& fragments, const std::vector<StyleRange>& ranges) {
+  std::vector<std::size_t> cuts;
+  std::vector<std::size_t> by_start;  // indices of the ranges, by where they start
+  for (std::size_t k = 0; k < ranges.size(); ++k) {
+    if (ranges[k].from >= ranges[k].to) continue;
+    cuts.push_back(ranges[k].from);
+    cuts.push_back(ranges[k].to);
+    by_start.push_back(k);
   }
-  return out;
+  if (cuts.empty()) return;
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::stable_sort(by_start.begin(), by_start.end(),
+                   [&](std::size_t a, std::size_t b) { return ranges[a].from < ranges[b].from; });
+  std::vector<std::size_t> active;  // the ranges covering the current position, in their order
+  auto next_start = by_start.begin();
+  auto cut = cuts.begin();
+  const auto move_to = [&](std::size_t at) {
+    std::erase_if(active, [&](std::size_t k) { return ranges[k].to <= at; });
+    for (; next_start != by_start.end() && ranges[*next_start].from <= at; ++next_start) {
+      if (ranges[*next_start].to > at) active.insert(std::lower_bound(active.begin(), active.end(), *next_start), *next_start);
+    }
+    while (cut != cuts.end() && *cut <= at) ++cut;
+  };
+
+  Fragments out;
+  out.reserve(fragments.size() + cuts.size());
+  std::size_t pos = 0;
+  for (Fragment& f : fragments) {
+    const std::size_t begin = pos;
+    const std::size_t end = pos + f.text.size();
+    pos = end;
+    for (std::size_t from = begin; from < end;) {
+      move_to(from);
+      const std::size_t to = cut != cuts.end() && *cut < end ? *cut : end;
+      if (active.empty() && from == begin && to == end) {
+        out.push_back(std::move(f));
+        break;
+      }
+      std::string style = f.style;
+      for (const std::size_t k : active) {
+        style.push_back(' ');
+        style.append(ranges[k].style);
+      }
+      out.push_back({std::move(style), f.text.substr(from - begin, to - from), f.mouse_handler});
+      from = to;
+    }
+  }
+  fragments = std::move(out);
 }
 
-void add_style(Fragments& exploded, std::size_t from, std::size_t to, std::string_view style) {
-  for (std::size_t i = from; i < to && i < exploded.size(); ++i) {
-    exploded[i].style.push_back(' ');
-    exploded[i].style.append(style);
+void replace_characters(Fragments& fragments, std::size_t from, std::size_t to, char32_t c) {
+  std::size_t pos = 0;
+  for (Fragment& f : fragments) {
+    const std::size_t begin = pos;
+    pos += f.text.size();
+    if (pos <= from) continue;
+    if (begin >= to) break;
+    for (std::size_t i = std::max(from, begin); i < std::min(to, pos); ++i) f.text[i - begin] = c;
   }
 }
 

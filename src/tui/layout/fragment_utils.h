@@ -14,9 +14,15 @@ std::size_t fragments_length(const Fragments& fragments);  // characters
 std::vector<Fragments> split_lines(const Fragments& fragments);
 // The characters [from, to) of the fragments, cut where needed.
 Fragments slice_fragments(const Fragments& fragments, std::size_t from, std::size_t to);
-// One fragment per character, each keeping its style and handler.
-Fragments explode_fragments(const Fragments& fragments);
-// Appends " <style>" to the characters [from, to) of an exploded list.
-void add_style(Fragments& exploded, std::size_t from, std::size_t to, std::string_view style);
+struct StyleRange {
+  std::size_t from = 0;  // characters [from, to)
+  std::size_t to = 0;
+  std::string_view style;
+};
+// Appends " <style>" of every range to the characters it covers, in the order of the ranges
+// where they overlap; fragments are cut only at the ranges' borders.
+void add_styles(Fragments& fragments, const std::vector<StyleRange>& ranges);
+// Puts `c` in place of the characters [from, to).
+void replace_characters(Fragments& fragments, std::size_t from, std::size_t to, char32_t c);
 
 }  // namespace tui

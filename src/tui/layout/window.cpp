@@ -48,7 +48,7 @@ Dimension Window::preferred_height(int width, int max_available) {
     auto drawn_lines = std::exchange(lines_, {});
     int rows = 0;
     for (std::size_t l = 0; l < content_.line_count && rows < max_available; ++l) {
-      rows += static_cast<int>(rows_of(l, content_width).size());
+      rows += static_cast<int>(rows_of(l, content_width).size_up_to(static_cast<std::size_t>(max_available - rows)));
     }
     wanted = rows;
     content_ = std::move(drawn_content);
@@ -72,47 +72,41 @@ const LineWidths* Window::long_line(std::size_t line_index) const {
   return content_.get_line_widths && content_.get_line_piece ? content_.get_line_widths(line_index) : nullptr;
 }
 
-// Same rows as the general case below, found from runs of one-cell characters instead of one
-// character at a time.
-std::vector<Window::Row> Window::rows_of_long_line(std::size_t line_index, int width, const LineWidths& widths) {
-  const std::size_t n = widths.length();
-  const auto prefix = [&](int wrap) {
-    return options_.get_line_prefix ? options_.get_line_prefix(line_index, wrap) : Fragments{};
-  };
-  std::vector<Row> rows;
-  if (!options_.wrap_lines) {
-    rows.push_back({line_index, 0, 0, n, prefix(0)});
-    return rows;
+Fragments Window::prefix(std::size_t line, int wrap_count) const {
+  return options_.get_line_prefix ? options_.get_line_prefix(line, wrap_count) : Fragments{};
+}
+
+bool Window::LineRows::has(std::size_t row) {
+  if (!long_) return row < rows_.size();
+  return long_->has(row) || (row == long_->count() && has_cursor_row());
+}
+
+bool Window::LineRows::has_cursor_row() { return cursor_past_end_ && long_->last_row_full(); }
+
+std::size_t Window::LineRows::size() {
+  if (!long_) return rows_.size();
+  return long_->count() + (has_cursor_row() ? 1 : 0);
+}
+
+std::size_t Window::LineRows::size_up_to(std::size_t limit) {
+  if (limit == 0) return 0;
+  return has(limit - 1) ? limit : size();
+}
+
+Window::Row Window::LineRows::at(std::size_t row) {
+  if (!long_) return rows_[row];
+  const bool cursor_row = !long_->has(row);
+  const std::size_t start = cursor_row ? long_->end(row - 1) : long_->start(row);
+  const std::size_t end = cursor_row ? start : long_->end(row);
+  return {line_, static_cast<int>(row), start, end, window_->prefix(line_, static_cast<int>(row))};
+}
+
+std::size_t Window::LineRows::row_of(std::size_t x) {
+  if (long_) return cursor_past_end_ ? size() - 1 : long_->row_of(x);
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (x < rows_[r].end) return r;
   }
-  std::size_t i = 0;
-  int wrap = 0;
-  do {
-    Row row{line_index, wrap, i, i, prefix(wrap)};
-    const int room = std::max(1, width - fragments_width(row.prefix));
-    int used = 0;
-    while (i < n) {
-      const auto [odd, cells] = widths.next_odd(i);
-      if (i < odd) {
-        const std::size_t take = std::min<std::size_t>(odd - i, static_cast<std::size_t>(std::max(0, room - used)));
-        if (take == 0) break;
-        i += take;
-        used += static_cast<int>(take);
-        continue;
-      }
-      if (used + cells > room && i != row.start) break;
-      used += cells;
-      ++i;
-    }
-    row.end = i;
-    const bool full = used >= room;
-    rows.push_back(std::move(row));
-    ++wrap;
-    if (i == n && full && content_.cursor && static_cast<std::size_t>(content_.cursor->y) == line_index &&
-        static_cast<std::size_t>(content_.cursor->x) >= n) {
-      rows.push_back({line_index, wrap, i, i, prefix(wrap)});
-    }
-  } while (i < n);
-  return rows;
+  return rows_.size() - 1;
 }
 
 Window::Row Window::visible_part(const Row& row, const LineWidths& widths, int width) const {
@@ -131,20 +125,26 @@ Window::Row Window::visible_part(const Row& row, const LineWidths& widths, int w
   return part;
 }
 
-std::vector<Window::Row> Window::rows_of(std::size_t line_index, int width) {
-  if (const LineWidths* widths = long_line(line_index)) return rows_of_long_line(line_index, width, *widths);
+Window::LineRows Window::rows_of(std::size_t line_index, int width) {
+  const auto prefix = [&](int wrap) { return this->prefix(line_index, wrap); };
+  if (const LineWidths* widths = long_line(line_index)) {
+    if (!options_.wrap_lines) return LineRows({{line_index, 0, 0, widths->length(), prefix(0)}});
+    KeptRows& kept = long_rows_[line_index];
+    kept.used = frame_;
+    kept.rows.update(*widths, width - fragments_width(prefix(0)), width - fragments_width(prefix(1)));
+    const bool cursor_past_end = content_.cursor && static_cast<std::size_t>(content_.cursor->y) == line_index &&
+                                 static_cast<std::size_t>(content_.cursor->x) >= widths->length();
+    return LineRows(*this, line_index, kept.rows, cursor_past_end);
+  }
   const Fragments& frags = line(line_index);
   std::vector<int> widths;
   for (const auto& f : frags) {
     for (const char32_t c : f.text) widths.push_back(char_width(c));
   }
-  const auto prefix = [&](int wrap) {
-    return options_.get_line_prefix ? options_.get_line_prefix(line_index, wrap) : Fragments{};
-  };
   std::vector<Row> rows;
   if (!options_.wrap_lines) {
     rows.push_back({line_index, 0, 0, widths.size(), prefix(0)});
-    return rows;
+    return LineRows(std::move(rows));
   }
   std::size_t i = 0;
   int wrap = 0;
@@ -166,14 +166,7 @@ std::vector<Window::Row> Window::rows_of(std::size_t line_index, int width) {
       rows.push_back({line_index, wrap, i, i, prefix(wrap)});
     }
   } while (i < widths.size());
-  return rows;
-}
-
-std::size_t Window::cursor_row_in_line(const std::vector<Row>& rows, std::size_t cursor_x) const {
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (cursor_x < rows[r].end) return r;
-  }
-  return rows.size() - 1;
+  return LineRows(std::move(rows));
 }
 
 void Window::scroll_lines(int delta) {
@@ -192,8 +185,7 @@ void Window::set_vertical_scroll(std::size_t line) {
 void Window::scroll_to_cursor(const Point& cursor, int width, int height) {
   const std::size_t count = std::max<std::size_t>(content_.line_count, 1);
   const std::size_t cursor_line = std::min<std::size_t>(cursor.y, count - 1);
-  const auto cursor_rows = rows_of(cursor_line, width);
-  const int cursor_row = static_cast<int>(cursor_row_in_line(cursor_rows, cursor.x));
+  const int cursor_row = static_cast<int>(rows_of(cursor_line, width).row_of(static_cast<std::size_t>(cursor.x)));
   const std::size_t offset = static_cast<std::size_t>(std::max(0, std::min(options_.scroll_offset, (height - 1) / 2)));
 
   // Context lines above the cursor.
@@ -213,7 +205,7 @@ void Window::scroll_to_cursor(const Point& cursor, int width, int height) {
   if (bottom_line - vertical_scroll_ <= static_cast<std::size_t>(height)) {
     int rows = -vertical_scroll_row_;
     for (std::size_t l = vertical_scroll_; l < bottom_line && rows <= height; ++l) {
-      rows += static_cast<int>(rows_of(l, width).size());
+      rows += static_cast<int>(rows_of(l, width).size_up_to(static_cast<std::size_t>(height + 1 - rows)));
     }
     rows += bottom_row + 1;
     if (rows <= height) return;
@@ -245,6 +237,8 @@ void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::st
   ctx.screen.fill(rect.x, rect.y, rect.width, rect.height, ctx.resolve(style));
   lines_.clear();
   drawn_rows_.clear();
+  ++frame_;
+  std::erase_if(long_rows_, [&](const auto& entry) { return entry.second.used + 1 < frame_; });
 
   const Document doc = control_->document();
   std::vector<int> left_widths, right_widths;
@@ -331,24 +325,32 @@ void Window::draw_rows(RenderContext& ctx, const std::string& style) {
   int y = content_rect_.y;
   bool first_line = true;
   for (std::size_t l = vertical_scroll_; l < content_.line_count && y < bottom && width > 0; ++l) {
-    auto rows = rows_of(l, width);
-    const std::size_t first_row = first_line ? std::min<std::size_t>(vertical_scroll_row_, rows.size() - 1) : 0;
-    const std::size_t end_row = std::min(rows.size(), first_row + static_cast<std::size_t>(bottom - y));
+    LineRows rows = rows_of(l, width);
+    std::size_t first_row = 0;
+    if (first_line && vertical_scroll_row_ > 0) {
+      const auto wanted = static_cast<std::size_t>(vertical_scroll_row_);
+      first_row = rows.has(wanted) ? wanted : rows.size() - 1;
+    }
+    std::vector<Row> shown;
+    for (std::size_t r = first_row; y + static_cast<int>(shown.size()) < bottom && rows.has(r); ++r) {
+      shown.push_back(rows.at(r));
+    }
+    const bool line_ends = !rows.has(first_row + shown.size());
     // A long line comes in a piece: the characters of the rows shown.
     const Fragments* frags = nullptr;
     std::size_t base = 0;
     if (const LineWidths* widths = long_line(l)) {
-      if (!options_.wrap_lines) rows.front() = visible_part(rows.front(), *widths, width);
-      base = rows[first_row].start;
-      lines_[l] = content_.get_line_piece(l, base, rows[end_row - 1].end);
+      if (!options_.wrap_lines) shown.front() = visible_part(shown.front(), *widths, width);
+      base = shown.front().start;
+      lines_[l] = content_.get_line_piece(l, base, shown.back().end);
       frags = &lines_[l];
     } else {
       frags = &line(l);
     }
-    for (std::size_t r = first_row; r < end_row; ++r) {
+    for (std::size_t r = 0; r < shown.size(); ++r) {
       DrawnRow drawn;
-      drawn.last_of_line = r + 1 == rows.size();
-      draw_row(ctx, rows[r], *frags, base, content_rect_.x, y, width, style, drawn);
+      drawn.last_of_line = line_ends && r + 1 == shown.size();
+      draw_row(ctx, shown[r], *frags, base, content_rect_.x, y, width, style, drawn);
       render_info_.displayed_lines.push_back(l);
       drawn_rows_.push_back(std::move(drawn));
       ++y;

@@ -1,12 +1,14 @@
 #pragma once
 // A window shows one control: it scrolls it, wraps or clips its lines, draws margins and the
 // line prefix, places the cursor and turns mouse events into content positions.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "tui/layout/container.h"
+#include "tui/layout/long_line_rows.h"
 #include "tui/layout/margin.h"
 #include "tui/layout/ui_control.h"
 
@@ -27,6 +29,8 @@ struct WindowOptions {
   bool dont_extend_height = false;  // never taller than the content asks
   std::vector<std::shared_ptr<Margin>> left_margins{};
   std::vector<std::shared_ptr<Margin>> right_margins{};
+  // On a long line (one the control gives in pieces) every row after the first is laid out with
+  // the second row's prefix width.
   LinePrefixFunction get_line_prefix{};
   int scroll_offset = 0;  // lines kept in view above and below the cursor
   bool always_hide_cursor = false;
@@ -61,6 +65,30 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
     Fragments prefix;
     int start_cell = 0;  // without wrapping: cells of the line left of `start`
   };
+  // The rows one line takes: all of a normal line's; a long line's are worked out only as far
+  // as they are asked for.
+  class LineRows {
+   public:
+    explicit LineRows(std::vector<Row> rows) : rows_(std::move(rows)) {}
+    LineRows(const Window& window, std::size_t line, LongLineRows& rows, bool cursor_past_end)
+        : window_(&window), line_(line), long_(&rows), cursor_past_end_(cursor_past_end) {}
+
+    bool has(std::size_t row);
+    std::size_t size();
+    std::size_t size_up_to(std::size_t limit);  // min(size(), limit), working out no more rows
+    Row at(std::size_t row);
+    std::size_t row_of(std::size_t x);  // the row that shows the cursor at character x
+
+   private:
+    bool has_cursor_row();  // a long line's empty row after a full last one, for the cursor
+
+    std::vector<Row> rows_;
+    const Window* window_ = nullptr;
+    std::size_t line_ = 0;
+    LongLineRows* long_ = nullptr;
+    bool cursor_past_end_ = false;
+  };
+
   struct DrawnRow {
     std::size_t line = 0;
     std::size_t start = 0;
@@ -78,12 +106,11 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
   void draw_rows(RenderContext& ctx, const std::string& style);
   void place_cursor(RenderContext& ctx) const;
   const Fragments& line(std::size_t i);
-  std::vector<Row> rows_of(std::size_t line, int width);
-  std::vector<Row> rows_of_long_line(std::size_t line, int width, const LineWidths& widths);
+  LineRows rows_of(std::size_t line, int width);
+  Fragments prefix(std::size_t line, int wrap_count) const;
   const LineWidths* long_line(std::size_t line) const;
   // A long line's characters that a row without wrapping shows, scrolled sideways.
   Row visible_part(const Row& row, const LineWidths& widths, int width) const;
-  std::size_t cursor_row_in_line(const std::vector<Row>& rows, std::size_t cursor_x) const;
   void scroll_to_cursor(const Point& cursor, int width, int height);
   // `frags` hold the line's characters from `base` on.
   void draw_row(RenderContext& ctx, const Row& row, const Fragments& frags, std::size_t base, int x, int y, int width,
@@ -102,6 +129,12 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
   bool scrolled_by_user_ = false;
   WindowRenderInfo render_info_;
   std::vector<DrawnRow> drawn_rows_;
+  struct KeptRows {
+    LongLineRows rows;
+    std::uint64_t used = 0;  // the last frame that asked for them
+  };
+  std::map<std::size_t, KeptRows> long_rows_;  // by line
+  std::uint64_t frame_ = 0;
   Rect content_rect_;
 };
 

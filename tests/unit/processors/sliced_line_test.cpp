@@ -3,6 +3,7 @@
 // same screen either way.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,13 +117,18 @@ class SlicedLines : public ::testing::TestWithParam<SliceCase> {
     }
   }
 
-  // Both controls in windows of the same size draw the same cells.
+  // Both controls in windows of the same size draw the same cells. The windows are kept from call
+  // to call, as the editor keeps its window, so what they keep of a long line must follow the
+  // edits.
   void expect_same_screen(bool wrap) {
     for (const int width : {40, 17}) {
       tui::WindowOptions options;
       options.wrap_lines = wrap;
-      tui::Window whole(whole_, options);
-      tui::Window sliced(sliced_, options);
+      auto& [kept_whole, kept_sliced] = windows_[{wrap, width}];
+      if (!kept_whole) kept_whole = std::make_shared<tui::Window>(whole_, options);
+      if (!kept_sliced) kept_sliced = std::make_shared<tui::Window>(sliced_, options);
+      tui::Window& whole = *kept_whole;
+      tui::Window& sliced = *kept_sliced;
       tui::test::Frame a(width, 9);
       tui::test::Frame b(width, 9);
       a.draw(whole, &whole);
@@ -140,6 +146,7 @@ class SlicedLines : public ::testing::TestWithParam<SliceCase> {
   std::unique_ptr<ScopedScreenAccess> access_;
   std::shared_ptr<tui::BufferControl> whole_;
   std::shared_ptr<tui::BufferControl> sliced_;
+  std::map<std::pair<bool, int>, std::pair<std::shared_ptr<tui::Window>, std::shared_ptr<tui::Window>>> windows_;
 };
 
 TEST_P(SlicedLines, PiecesHoldTheWholeLinesCharactersAndStyles) {
@@ -162,6 +169,17 @@ TEST_P(SlicedLines, WindowsDrawTheSameScreen) {
   expect_same_screen(false);
   // The long lines follow the edit instead of being read again.
   buffer_->insert_text(U"x\ty");
+  expect_same_screen(true);
+  expect_same_screen(false);
+  // An edit far before the cursor, a wide character in a run of narrow ones, and a deletion.
+  const tui::Index cursor = buffer_->cursor_position();
+  buffer_->set_cursor_position(cursor / 4);
+  buffer_->insert_text(U"日");
+  buffer_->set_cursor_position(cursor);
+  expect_same_screen(true);
+  buffer_->set_cursor_position(cursor / 2);
+  buffer_->delete_before_cursor(3);
+  buffer_->set_cursor_position(cursor);
   expect_same_screen(true);
   expect_same_screen(false);
 }
