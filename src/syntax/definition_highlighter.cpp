@@ -1,6 +1,7 @@
 #include "syntax/definition_highlighter.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/utf8.h"
 #include "syntax/frame.h"
@@ -454,8 +455,8 @@ LinePiece highlight_definition_piece(const ContextGraph& graph, std::u32string_v
                                      std::size_t to, std::size_t every) {
   LineState state = start.state;
   check_state(graph, state);
+  assert(base::utf8::all_scalar_values(line));
   Scratch& s = scratch();
-  line = scalar_values(line, s);
   return LineRun(line, state, s, std::min(start.position, line.size())).run_piece(to, every);
 }
 

@@ -49,6 +49,8 @@ class Language {
   // Highlights `line` from `start` (position 0 with the line's state, or a point an earlier piece
   // of the same line reported) until at least `to`, reporting a resumable point about every
   // `every` characters. The tokens are those the whole line's highlighting gives there.
+  // `line` must hold only Unicode scalar values (decoded UTF-8 does): a long line is asked for
+  // piece after piece, and checking all of it each time would cost more than the piece.
   virtual LinePiece highlight_piece(std::u32string_view line, const LinePoint& start, std::size_t,
                                     std::size_t) const {
     LinePiece piece;

@@ -38,7 +38,7 @@ class LineLexer {
   // Lexes `line` from `from` (0 with the line's state, or a point an earlier piece of the same
   // line reported, with its state) until at least `to`, reporting a point about every `every`
   // characters. The fragments are those of the whole line's lexing there. Without support it
-  // lexes the whole line.
+  // lexes the whole line. `line` holds only Unicode scalar values, as a Text's lines do.
   virtual Piece lex_piece(std::u32string_view line, std::size_t from, const StatePtr& state, std::size_t to,
                           std::size_t every) const;
 };
