@@ -20,6 +20,7 @@ constexpr std::size_t kResyncLines = 500;
 constexpr std::size_t kPointEvery = 1024;
 constexpr std::size_t kPointMargin = 1024;
 constexpr std::size_t kMaxLinesWithPoints = 64;
+constexpr std::size_t kAdvanceStep = 64 * 1024;
 
 }  // namespace
 
@@ -193,6 +194,16 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
   if (const auto it = known.points.upper_bound(from); it != known.points.begin()) {
     at = std::prev(it)->first;
     at_state = std::prev(it)->second;
+  }
+  // Far before the piece the lexing only has to find the points; in steps, keeping no fragments,
+  // so that a jump to the end of a line of a hundred megabytes holds no more than a step of them.
+  while (from > at + kAdvanceStep) {
+    LineLexer::Piece step = lexer_->lex_piece(line, at, at_state, at + kAdvanceStep, kPointEvery);
+    if (step.points.empty()) break;  // nowhere to resume inside the step: lex on in one go
+    lexed_piece_characters_ += step.end - at;
+    for (auto& [position, point_state] : step.points) known.points.emplace(position, std::move(point_state));
+    at = step.points.back().first;
+    at_state = known.points.at(at);
   }
   const std::size_t first = at;
   Fragments fragments;  // from `first` on
