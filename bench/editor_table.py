@@ -6,13 +6,16 @@ same run and the same pseudo-terminal set-up, printed as one Markdown table.
 
 DIR receives the generated files (C source of 1, 20 and 200 MB; 20 MB of 1 MB lines). Each
 editor runs with no user configuration (a private HOME). A figure is the median of the runs;
-"—" means the editor is not installed or did not show the expected screen in time.
+"—" means the editor is not installed or did not show the expected screen in time. A second
+table times `plok --print` against the command-line highlighters installed (highlight, bat,
+source-highlight) on the 1 and 20 MB C files, colours forced into a pipe.
 """
 import argparse
 import importlib.util
 import os
 import select
 import shutil
+import subprocess
 import statistics
 import sys
 import time
@@ -42,6 +45,28 @@ def editors(plok):
         Editor("nano", ["nano", "--ignorercfiles"], b"", END),
     ]
     return [e for e in candidates if shutil.which(e.argv[0])]
+
+
+def printers(plok):
+    """Command lines that write a file highlighted with terminal colours into a pipe."""
+    candidates = [
+        ("plok --print", lambda f: ["env", "CLICOLOR_FORCE=1", plok, "--headless", "--print", f]),
+        ("highlight", lambda f: ["/usr/bin/highlight", "-O", "xterm256", f]),
+        ("bat", lambda f: ["/usr/bin/batcat", "--color=always", "--style=plain", "--paging=never", f]),
+        ("source-highlight", lambda f: ["/usr/bin/source-highlight", "-f", "esc", "-i", f, "-o", "STDOUT"]),
+    ]
+    return [(name, argv) for name, argv in candidates if os.path.exists(argv("x")[0]) and
+            (name != "plok --print" or os.path.exists(plok))]
+
+
+def print_seconds(argv, runs):
+    times = []
+    for _ in range(runs):
+        start = time.monotonic()
+        subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       env={k: v for k, v in os.environ.items() if k != "NO_COLOR"}, check=False)
+        times.append(time.monotonic() - start)
+    return median(times)
 
 
 def median(values):
@@ -131,6 +156,12 @@ def main():
             ms(page_down_burst(editor, files["20 MB C"], args))
         print(f"editor_table: measured {editor.name}", file=sys.stderr, flush=True)
 
+    printed = {}  # file -> {printer: text}
+    for name, argv in printers(args.plok):
+        for label in ("1 MB C", "20 MB C"):
+            printed.setdefault(label, {})[name] = f"{print_seconds(argv(files[label]), args.runs):.2f} s"
+        print(f"editor_table: measured {name}", file=sys.stderr, flush=True)
+
     names = [e.name for e in peers]
     print(f"terminal {args.rows}x{args.cols}; first screen: median of {args.runs} runs; "
           f"keys: median of {args.keys}")
@@ -138,6 +169,13 @@ def main():
     print("|---|" + "---|" * len(names))
     for figure, cells in rows.items():
         print(f"| {figure} | " + " | ".join(cells.get(n, "—") for n in names) + " |")
+    if printed:
+        names = [name for name, _ in printers(args.plok)]
+        print(f"\nhighlighted into a pipe with terminal colours: median of {args.runs} runs")
+        print("| file | " + " | ".join(names) + " |")
+        print("|---|" + "---|" * len(names))
+        for label, cells in printed.items():
+            print(f"| {label} | " + " | ".join(cells.get(n, "—") for n in names) + " |")
     return 0
 
 
