@@ -58,6 +58,7 @@ void LexerCache::drop_guessed_lines() {
 void LexerCache::clear() {
   checkpoints_.clear();
   lines_.clear();
+  unchanged_.clear();
   line_points_.clear();
   next_state_.reset();
   next_row_ = 0;
@@ -78,6 +79,7 @@ void LexerCache::sync(const Text& text) {
   // Shared subtrees are skipped, so finding the first change costs little even in a huge text.
   const Index same = text_.common_prefix_length(text);
   const std::size_t changed = text_.row_of(same);
+  keep_unchanged_lines(text, same);
   forget_points_after(changed, same - text_.line_start(changed));
   // The state at the start of the changed line still holds: the lines above did not change.
   if (const auto it = lines_.find(changed); it != lines_.end()) checkpoints_[changed] = it->second.start_state;
@@ -86,6 +88,18 @@ void LexerCache::sync(const Text& text) {
   if (next_state_ && next_row_ > changed) next_state_.reset();
   text_ = text;
   update_pass(changed);
+}
+
+// Rows after the last one the change touched hold the same characters as before, shifted by the
+// lines it added or removed.
+void LexerCache::keep_unchanged_lines(const Text& text, Index same) {
+  unchanged_.clear();
+  const std::size_t suffix = std::min(text_.common_suffix_length(text), std::min(text_.size(), text.size()) - same);
+  const std::size_t old_last = text_.row_of(text_.size() - suffix);
+  const std::size_t new_last = text.row_of(text.size() - suffix);
+  for (auto it = lines_.upper_bound(old_last); it != lines_.end(); ++it) {
+    unchanged_.emplace(it->first - old_last + new_last, std::move(it->second));
+  }
 }
 
 void LexerCache::forget_points_after(std::size_t row, std::size_t column) {
@@ -109,15 +123,35 @@ void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_
   SequentialLines lines(text_, row);
   while (row <= target) {
     if (row % kCheckpointEvery == 0) checkpoints_[row] = state;
+    if (take_unchanged_line(row, state, target)) {
+      lines.next();  // read past it
+      ++row;
+      continue;
+    }
     auto [fragments, next] = lexer_->lex_line(lines.next(), state);
     ++lexed_lines_;
-    if (target - row < kCheckpointEvery) lines_[row] = {std::move(fragments), state};
-    state = next ? std::move(next) : lexer_->initial_state();
+    if (!next) next = lexer_->initial_state();
+    if (target - row < kCheckpointEvery) lines_[row] = {std::move(fragments), state, next};
+    state = std::move(next);
     ++row;
   }
   next_row_ = row;
   next_state_ = state;
   if (row > 2 * kBand && band_start() < row - 2 * kBand) forget_rows_before(row - kBand);
+}
+
+// A line below the last change that starts in the state it started in before is as it was, and
+// so is the state it hands on.
+bool LexerCache::take_unchanged_line(std::size_t row, LineLexer::StatePtr& state, std::size_t target) {
+  const auto it = unchanged_.find(row);
+  if (it == unchanged_.end()) return false;
+  const bool same = it->second.start_state->equals(*state);
+  if (same) {
+    state = it->second.end_state;
+    if (target - row < kCheckpointEvery) lines_[row] = std::move(it->second);
+  }
+  unchanged_.erase(unchanged_.begin(), std::next(it));
+  return same;
 }
 
 std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t row) {

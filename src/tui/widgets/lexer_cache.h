@@ -1,7 +1,8 @@
 #pragma once
 // Highlighted lines of a text, with the lexer state remembered at regular line starts. A change
 // of the text drops only what lies after the first changed line, and lines are lexed only when
-// asked for, so a keystroke never re-lexes the whole text.
+// asked for, so a keystroke never re-lexes the whole text. The lines below a change are taken
+// back unlexed once the lexing reaches one of them in the state it had before.
 //
 // In a huge text only a band of lines around what was shown last is remembered, and a pass on
 // another thread works out the states through the whole text: a jump further than the pass has
@@ -40,6 +41,7 @@ class LexerCache {
   struct Line {
     Fragments fragments;
     LineLexer::StatePtr start_state;
+    LineLexer::StatePtr end_state;  // the next line's start state
   };
 
   // States inside one long line, valid while the line starts in `start_state`, and the
@@ -58,6 +60,8 @@ class LexerCache {
   std::pair<std::size_t, LineLexer::StatePtr> resume_point(std::size_t row);
   LineLexer::StatePtr start_state(std::size_t row);
   void forget_points_after(std::size_t row, std::size_t column);
+  void keep_unchanged_lines(const Text& text, Index same);
+  bool take_unchanged_line(std::size_t row, LineLexer::StatePtr& state, std::size_t target);
   void clear();
   std::size_t band_start() const;
   void lex_from(std::size_t row, LineLexer::StatePtr state, std::size_t target);
@@ -76,6 +80,9 @@ class LexerCache {
   std::optional<std::size_t> guessed_from_;
   std::map<std::size_t, LineLexer::StatePtr> checkpoints_;  // state at the start of a line
   std::map<std::size_t, Line> lines_;
+  // Lines after the last change, under their new rows: theirs until the lexing reaches one in
+  // another state than it started in before.
+  std::map<std::size_t, Line> unchanged_;
   std::map<std::size_t, LinePoints> line_points_;  // by row
   std::size_t next_row_ = 0;  // where sequential lexing stopped: the state at its start
   LineLexer::StatePtr next_state_;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,52 @@ TEST(LexerCache, AFarJumpEndsWithTheColoursOfLexingFromTheTop) {
   EXPECT_EQ(expected, "|x|");
   EXPECT_TRUE(eventually([&] { return flat(cache.line(text, far)) == expected; }));
   EXPECT_EQ(flat(cache.line(text, far - 1)), expected);
+}
+
+// Edits anywhere in a text shown a screen at a time: what the cache hands out must stay what
+// lexing from the top gives, whether the lines below an edit are taken back or lexed again.
+TEST(LexerCache, LinesBelowAnEditStayExact) {
+  std::mt19937 random(1216);
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += (random() % 9 == 0 ? "a # b" : "line " + std::to_string(i)) + "\n";
+  Text current(text);
+  auto lexer = std::make_shared<HashLexer>();
+  LexerCache cache;
+  cache.set_lexer(lexer);
+  const std::vector<std::u32string> inserts{U"x", U"#", U"\n", U"a\nb\n", U"##", U""};
+  for (int edit = 0; edit < 200; ++edit) {
+    const std::size_t top = random() % current.line_count();
+    const std::size_t bottom = std::min(current.line_count(), top + 40);
+    const Index at = current.line_start(top) + random() % (current.line_end(bottom - 1) - current.line_start(top) + 1);
+    const std::size_t removed = std::min<std::size_t>(random() % 3, current.size() - at);
+    current = current.erase(at, removed).insert(at, inserts[random() % inserts.size()]);
+    const auto expected = lexed_one_by_one(current);
+    for (std::size_t row = top; row < std::min(current.line_count(), top + 40); ++row) {
+      ASSERT_EQ(flat(cache.line(current, row)), expected[row]) << "edit " << edit << ", row " << row;
+    }
+  }
+}
+
+// Typing on the first line of a screen lexes that line again, not the screen below it.
+TEST(LexerCache, TypingLexesTheEditedLineOnly) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+  Text current(text);
+  auto lexer = std::make_shared<HashLexer>();
+  LexerCache cache;
+  cache.set_lexer(lexer);
+  for (std::size_t row = 0; row < 40; ++row) cache.line(current, row);
+  for (int key = 0; key < 5; ++key) {
+    current = current.insert(2, U"k");
+    const int before = lexer->calls;
+    for (std::size_t row = 0; row < 40; ++row) cache.line(current, row);
+    EXPECT_EQ(lexer->calls - before, 1) << "key " << key;
+  }
+  // A '#' flips the state of every line below: they are lexed again.
+  current = current.insert(2, U"#");
+  const int before = lexer->calls;
+  for (std::size_t row = 0; row < 40; ++row) EXPECT_EQ(flat(cache.line(current, row)), lexed_one_by_one(current)[row]);
+  EXPECT_EQ(lexer->calls - before, 40);
 }
 
 }  // namespace
