@@ -54,12 +54,14 @@ int Application::run() {
   done_ = false;
   redraw_requested_ = true;
 
+  // A redraw asked for while this one is being made (a frame that could draw only part of
+  // its work, another thread) is kept for the next turn.
   const auto draw = [&] {
+    redraw_requested_ = false;
     const Size s = terminal.size();
     Screen screen(s.width, s.height);
     render(screen);
     terminal.write(renderer.render(std::move(screen)));
-    redraw_requested_ = false;
   };
 
   while (!done_) {

@@ -21,6 +21,8 @@ constexpr std::size_t kPointEvery = 1024;
 constexpr std::size_t kPointMargin = 1024;
 constexpr std::size_t kMaxLinesWithPoints = 64;
 constexpr std::size_t kAdvanceStep = 64 * 1024;
+constexpr std::size_t kAdvancePerFrame = kAdvanceStep;
+constexpr std::size_t kGuessContext = 2 * kPointEvery;
 
 }  // namespace
 
@@ -210,6 +212,15 @@ LineLexer::StatePtr LexerCache::start_state(std::size_t row) {
   return next_state_;
 }
 
+Fragments LexerCache::guessed_piece(std::u32string_view line, const LineLexer::StatePtr& state, std::size_t from,
+                                    std::size_t to) {
+  Application::invalidate_current();
+  const std::size_t start = from > kGuessContext ? from - kGuessContext : 0;
+  LineLexer::Piece guess = lexer_->lex_piece(line, start, state, to, kPointEvery);
+  lexed_piece_characters_ += guess.end - start;
+  return slice_fragments(guess.fragments, from - start, to - start);
+}
+
 Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_view line, std::size_t from,
                             std::size_t to) {
   to = std::min(to, line.size());
@@ -230,11 +241,16 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
     at_state = std::prev(it)->second;
   }
   // Far before the piece the lexing only has to find the points; in steps, keeping no fragments,
-  // so that a jump to the end of a line of a hundred megabytes holds no more than a step of them.
+  // and only so many characters a frame: further on, the piece is lexed from the line's start
+  // state a little before it (a guess) and the next frame goes on finding the points, until
+  // they reach it. A jump to the end of a line of a hundred megabytes never freezes the screen.
+  std::size_t advanced = 0;
   while (from > at + kAdvanceStep) {
+    if (advanced >= kAdvancePerFrame) return guessed_piece(line, known.start_state, from, to);
     LineLexer::Piece step = lexer_->lex_piece(line, at, at_state, at + kAdvanceStep, kPointEvery);
     if (step.points.empty()) break;  // nowhere to resume inside the step: lex on in one go
     lexed_piece_characters_ += step.end - at;
+    advanced += step.end - at;
     for (auto& [position, point_state] : step.points) known.points.emplace(position, std::move(point_state));
     at = step.points.back().first;
     at_state = known.points.at(at);

@@ -11,7 +11,9 @@
 // lexed again. Neither a jump nor a keystroke costs a pass over the whole text on the UI thread.
 //
 // Inside a long line the lexer's state is remembered every thousand characters or so, so that a
-// part of it is lexed from the nearest such point before it, and no further than asked.
+// part of it is lexed from the nearest such point before it, and no further than asked. A part
+// far beyond the known points is shown from a guess while the following frames find them, a
+// bounded stretch each.
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +59,9 @@ class LexerCache {
   };
 
   void sync(const Text& text);
+  // The characters [from, to) lexed from `state` a little before them, for a frame that has not
+  // found the real state there yet; asks for another frame.
+  Fragments guessed_piece(std::u32string_view line, const LineLexer::StatePtr& state, std::size_t from, std::size_t to);
   std::pair<std::size_t, LineLexer::StatePtr> resume_point(std::size_t row);
   LineLexer::StatePtr start_state(std::size_t row);
   void forget_points_after(std::size_t row, std::size_t column);

@@ -187,5 +187,42 @@ TEST_P(SlicedLines, WindowsDrawTheSameScreen) {
 INSTANTIATE_TEST_SUITE_P(Lines, SlicedLines, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
 
+// The end of a line far longer than a frame lexes: the first frames show a guess and each lexes
+// a bounded stretch on, until the colours are those of lexing the whole line.
+TEST(SlicedLongLine, AFarPieceEndsExactAndNoFrameLexesTheWholeLine) {
+  const std::string text = "int a; /* " + std::string(1200000, 'x') + " */ int b;";
+  auto buffer = std::make_shared<tui::Buffer>(tui::Text(text));
+  testing::OneBufferScreen screen(buffer);
+  ScopedScreenAccess access(screen);
+  const auto make = [&](std::size_t long_line) {
+    tui::BufferControlOptions options;
+    options.processors = main_text_area_processors();
+    options.lexer = std::make_shared<const HighlightLexer>(syntax::Registry::instance().by_id("c"));
+    options.long_line = long_line;
+    return std::make_shared<tui::BufferControl>(buffer, std::move(options));
+  };
+  auto whole = make(std::numeric_limits<std::size_t>::max());
+  auto sliced = make(0);
+  whole->create_content(40, 10);
+  const DrawnLine all = drawn(whole->processed_line(0).fragments);
+  const std::size_t to = all.text.size() - 20;
+  const std::size_t from = to - 200;
+  const std::vector<std::string> expected(all.styles.begin() + static_cast<std::ptrdiff_t>(from),
+                                          all.styles.begin() + static_cast<std::ptrdiff_t>(to));
+  std::size_t lexed = 0;
+  int frames = 0;
+  for (; frames < 60; ++frames) {
+    sliced->create_content(40, 10);
+    const DrawnLine got = drawn(sliced->line_piece(0, from, to));
+    const std::size_t now = sliced->lexer_cache().lexed_piece_characters();
+    EXPECT_LT(now - lexed, text.size() / 3) << "frame " << frames;
+    lexed = now;
+    ASSERT_EQ(tui::to_utf8(got.text), tui::to_utf8(all.text.substr(from, to - from)));
+    if (got.styles == expected) break;
+  }
+  EXPECT_GT(frames, 0);  // the first frame could not have known the comment
+  EXPECT_LT(frames, 60);
+}
+
 }  // namespace
 }  // namespace plok
