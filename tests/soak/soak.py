@@ -93,7 +93,10 @@ class Screen:
             length = 1 if b < 0x80 else 2 if b < 0xE0 else 3 if b < 0xF0 else 4
             if i + length > n:
                 break
-            ch = data[i:i + length].decode("utf-8", "replace")
+            try:
+                ch = data[i:i + length].decode("utf-8")
+            except UnicodeDecodeError:  # not a whole character (say after a skipped escape): one byte on
+                ch, length = "\ufffd", 1
             i += length
             if unicodedata.combining(ch) or ch == "\u200b":
                 continue
