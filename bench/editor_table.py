@@ -55,7 +55,7 @@ def printers(plok):
         ("bat", lambda f: ["/usr/bin/batcat", "--color=always", "--style=plain", "--paging=never", f]),
         ("source-highlight", lambda f: ["/usr/bin/source-highlight", "-f", "esc", "-i", f, "-o", "STDOUT"]),
     ]
-    return [(name, argv) for name, argv in candidates if os.path.exists(argv("x")[0]) and
+    return [(name, argv) for name, argv in candidates if shutil.which(argv("x")[0]) and
             (name != "plok --print" or os.path.exists(plok))]
 
 
