@@ -61,6 +61,7 @@ class Screen:
     def __init__(self, rows, cols):
         self.resize(rows, cols)
         self.pending = b""
+        self.bad_utf8 = 0  # bytes that were no whole UTF-8 character where one was expected
 
     def resize(self, rows, cols):
         self.rows, self.cols = rows, cols
@@ -70,14 +71,17 @@ class Screen:
     def feed(self, data):
         data = self.pending + data
         i, n = 0, len(data)
+        skipped = False  # the last step passed over an escape this emulator does not know
         while i < n:
             b = data[i]
+            after_skip, skipped = skipped, False
             if b == 0x1b:
                 m = self.CSI.match(data, i)
                 if not m:
                     if n - i < 32 and not re.match(rb"\x1b[^\[]", data[i:i + 2]):
                         break  # a sequence cut off at the end of this read
                     i += 2
+                    skipped = True
                     continue
                 params, final = m.group(1), m.group(3)
                 if final == b"H" and not params.startswith(b"?"):
@@ -97,6 +101,7 @@ class Screen:
                 ch = data[i:i + length].decode("utf-8")
             except UnicodeDecodeError:  # not a whole character (say after a skipped escape): one byte on
                 ch, length = "\ufffd", 1
+                self.bad_utf8 += 0 if after_skip else 1
             i += length
             if unicodedata.combining(ch) or ch == "\u200b":
                 continue
@@ -572,7 +577,7 @@ def main():
     print(f"soak: seed {seed} (replay with --seed {seed})", flush=True)
     rng = random.Random(seed)
     root = tempfile.mkdtemp(prefix="plok-soak-")
-    total, sessions, outcomes, worst, worst_wall = 0, 0, {}, 0.0, 0.0
+    total, sessions, outcomes, worst, worst_wall, bad_utf8 = 0, 0, {}, 0.0, 0.0, 0
     started = time.monotonic()
     session = None
     try:
@@ -585,6 +590,7 @@ def main():
             total += session.events
             worst = max(worst, session.worst_frame)
             worst_wall = max(worst_wall, session.worst_wall)
+            bad_utf8 += session.screen.bad_utf8
             outcomes[outcome] = outcomes.get(outcome, 0) + 1
             if args.progress:
                 print(f"soak: session {sessions - 1} {os.path.basename(session.path)}: {session.events} events, "
@@ -603,7 +609,8 @@ def main():
             print(f"soak: session files kept in {session.dir}", flush=True)
         return 1
     print(f"soak: {total} events in {sessions} sessions, {time.monotonic() - started:.0f} s, "
-          f"slowest frame {worst * 1000:.0f} ms ({worst_wall * 1000:.0f} ms with waits for a CPU); {outcomes}", flush=True)
+          f"slowest frame {worst * 1000:.0f} ms ({worst_wall * 1000:.0f} ms with waits for a CPU); {outcomes}; "
+          f"{bad_utf8} bytes of output that were no whole UTF-8 character", flush=True)
     shutil.rmtree(root, ignore_errors=True)
     return 0
 
