@@ -12,11 +12,11 @@ inline constexpr char32_t BLANK = U' ';
 
 // Each run of characters becomes dots with `style` after their classes, so that a match or word
 // highlight keeps its background.
-inline tui::Fragments with_blanks_marked(tui::Fragments fragments, const std::vector<tui::StyleRange>& runs,
+inline tui::Fragments with_blanks_marked(const tui::Fragments& fragments, const std::vector<tui::StyleRange>& runs,
                                          char32_t dot) {
-  tui::add_styles(fragments, runs);
-  for (const tui::StyleRange& run : runs) tui::replace_characters(fragments, run.from, run.to, dot);
-  return fragments;
+  tui::Fragments marked = tui::with_styles(fragments, runs);
+  for (const tui::StyleRange& run : runs) tui::replace_characters(marked, run.from, run.to, dot);
+  return marked;
 }
 
 }  // namespace plok

@@ -74,9 +74,7 @@ tui::Transformation HighlightFindProcessor::apply_transformation(const tui::Tran
   std::vector<tui::StyleRange> ranges;
   ranges.reserve(marks.size());
   for (const Mark& mark : marks) ranges.push_back({mark.from, mark.to, mark.current ? current_style : style});
-  tui::Fragments marked = fragments;
-  tui::add_styles(marked, ranges);
-  return {std::move(marked), {}, {}};
+  return {tui::with_styles(fragments, ranges), {}, {}};
 }
 
 }  // namespace plok

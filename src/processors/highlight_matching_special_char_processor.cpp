@@ -68,10 +68,7 @@ tui::Transformation HighlightMatchingSpecialCharProcessor::apply_transformation(
     const bool under_cursor = std::pair{row, column} == cursor;
     ranges.push_back({*at, *at + 1, under_cursor ? CURSOR_CLASS : OTHER_CLASS});
   }
-  if (ranges.empty()) return {input.fragments, {}, {}};
-  tui::Fragments marked = input.fragments;
-  tui::add_styles(marked, ranges);
-  return {std::move(marked), {}, {}};
+  return {tui::with_styles(input.fragments, ranges), {}, {}};
 }
 
 }  // namespace plok

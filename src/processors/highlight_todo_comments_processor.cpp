@@ -53,10 +53,7 @@ tui::Transformation HighlightTodoCommentsProcessor::apply_transformation(const t
     if (in_comment(fragments, starts, at, at + marker_.size())) ranges.push_back({at, at + marker_.size(), style_});
     at += marker_.size();
   }
-  if (ranges.empty()) return {fragments, {}, {}};
-  tui::Fragments marked = fragments;
-  tui::add_styles(marked, ranges);
-  return {std::move(marked), {}, {}};
+  return {tui::with_styles(fragments, ranges), {}, {}};
 }
 
 }  // namespace plok

@@ -42,10 +42,7 @@ tui::Transformation HighlightWordUnderCursorProcessor::apply_transformation(cons
     }
     start = end;
   }
-  if (ranges.empty()) return {fragments, {}, {}};
-  tui::Fragments marked = fragments;
-  tui::add_styles(marked, ranges);
-  return {std::move(marked), {}, {}};
+  return {tui::with_styles(fragments, ranges), {}, {}};
 }
 
 }  // namespace plok

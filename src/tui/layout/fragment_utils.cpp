@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/layout/render_context.h"
 #include "tui/term/screen.h"
 
 namespace tui {
@@ -57,7 +58,7 @@ Fragments slice_fragments(const Fragments& fragments, std::size_t from, std::siz
   return out;
 }
 
-void add_styles(Fragments& fragments, const std::vector<StyleRange>& ranges) {
+Fragments with_styles(Fragments fragments, const std::vector<StyleRange>& ranges) {
   std::vector<std::size_t> cuts;
   std::vector<std::size_t> by_start;  // indices of the ranges, by where they start
   for (std::size_t k = 0; k < ranges.size(); ++k) {
@@ -66,7 +67,7 @@ void add_styles(Fragments& fragments, const std::vector<StyleRange>& ranges) {
     cuts.push_back(ranges[k].to);
     by_start.push_back(k);
   }
-  if (cuts.empty()) return;
+  if (cuts.empty()) return fragments;
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   std::stable_sort(by_start.begin(), by_start.end(),
@@ -89,6 +90,7 @@ void add_styles(Fragments& fragments, const std::vector<StyleRange>& ranges) {
     const std::size_t begin = pos;
     const std::size_t end = pos + f.text.size();
     pos = end;
+    if (begin == end) out.push_back(std::move(f));  // holds no character to style
     for (std::size_t from = begin; from < end;) {
       move_to(from);
       const std::size_t to = cut != cuts.end() && *cut < end ? *cut : end;
@@ -97,15 +99,12 @@ void add_styles(Fragments& fragments, const std::vector<StyleRange>& ranges) {
         break;
       }
       std::string style = f.style;
-      for (const std::size_t k : active) {
-        style.push_back(' ');
-        style.append(ranges[k].style);
-      }
+      for (const std::size_t k : active) style = join_styles(style, ranges[k].style);
       out.push_back({std::move(style), f.text.substr(from - begin, to - from), f.mouse_handler});
       from = to;
     }
   }
-  fragments = std::move(out);
+  return out;
 }
 
 void replace_characters(Fragments& fragments, std::size_t from, std::size_t to, char32_t c) {

@@ -19,9 +19,9 @@ struct StyleRange {
   std::size_t to = 0;
   std::string_view style;
 };
-// Appends " <style>" of every range to the characters it covers, in the order of the ranges
-// where they overlap; fragments are cut only at the ranges' borders.
-void add_styles(Fragments& fragments, const std::vector<StyleRange>& ranges);
+// The fragments with the style of every range joined to the characters it covers, in the order
+// of the ranges where they overlap; cut only at the ranges' borders.
+Fragments with_styles(Fragments fragments, const std::vector<StyleRange>& ranges);
 // Puts `c` in place of the characters [from, to).
 void replace_characters(Fragments& fragments, std::size_t from, std::size_t to, char32_t c);
 

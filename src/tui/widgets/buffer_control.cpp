@@ -42,28 +42,6 @@ Transformation show_control_characters(const Fragments& fragments) {
           }};
 }
 
-// Appends `style` to the characters [from, to) of the fragments, splitting where needed.
-void style_range(Fragments& fragments, std::size_t from, std::size_t to, std::string_view style) {
-  if (from >= to) return;
-  Fragments out;
-  std::size_t pos = 0;
-  for (auto& f : fragments) {
-    const std::size_t begin = pos;
-    const std::size_t end = pos + f.text.size();
-    pos = end;
-    if (end <= from || begin >= to) {
-      out.push_back(std::move(f));
-      continue;
-    }
-    const std::size_t a = std::max(from, begin) - begin;
-    const std::size_t b = std::min(to, end) - begin;
-    if (a > 0) out.push_back({f.style, f.text.substr(0, a), f.mouse_handler});
-    out.push_back({join_styles(f.style, style), f.text.substr(a, b - a), f.mouse_handler});
-    if (b < f.text.size()) out.push_back({f.style, f.text.substr(b), f.mouse_handler});
-  }
-  fragments = std::move(out);
-}
-
 PositionMapping then(PositionMapping first, PositionMapping second) {
   if (!second) return first;
   if (!first) return second;
@@ -129,7 +107,7 @@ void BufferControl::paint_selection(std::size_t row, ProcessedLine& line, std::s
   const auto column = [&](Index i) { return std::clamp<std::size_t>(i - line_start, from, to) - from; };
   const std::size_t a = line.source_to_display(column(std::max(sel_from, line_start)));
   const std::size_t b = line.source_to_display(column(std::min(sel_to, line_end)));
-  style_range(line.fragments, a, b, "class:selected-text");
+  line.fragments = with_styles(std::move(line.fragments), {{a, b, "class:selected-text"}});
   if (sel_to > line_end && line_start + to == line_end) line.fragments.push_back({"class:selected-text", U" ", {}});
 }
 

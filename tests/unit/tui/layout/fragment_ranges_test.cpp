@@ -39,8 +39,7 @@ TEST(AddStyles, EachCharacterGetsTheStylesOfItsRangesInTheirOrder) {
     for (const StyleRange& r : c.ranges) {
       for (std::size_t i = r.from; i < r.to && i < expected.size(); ++i) expected[i] += " " + std::string(r.style);
     }
-    Fragments got = c.fragments;
-    add_styles(got, c.ranges);
+    const Fragments got = with_styles(c.fragments, c.ranges);
     EXPECT_EQ(fragments_text(got), fragments_text(c.fragments)) << c.name;
     EXPECT_EQ(styles_of(got), expected) << c.name;
     // Cut only where a range starts or ends.
