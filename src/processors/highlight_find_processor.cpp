@@ -61,13 +61,13 @@ std::vector<Mark> piece_marks(const tui::TransformationInput& input, const LineC
 
 tui::Transformation HighlightFindProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
-  if (!globals.show_find_window || fragments.empty()) return {fragments, {}, {}};
+  if (!globals.show_find_window || fragments.empty()) return tui::Transformation::unchanged();
   const FindQuery query = get_find_query();
-  if (query.text.empty()) return {fragments, {}, {}};
+  if (query.text.empty()) return tui::Transformation::unchanged();
   const LineContext line(input, tui::fragments_length(fragments));
   const std::vector<Mark> marks = line.whole_line() ? line_marks(input, query) : piece_marks(input, line, query);
   // Lines without a match keep their fragments whole, which keeps long lines cheap.
-  if (marks.empty()) return {fragments, {}, {}};
+  if (marks.empty()) return tui::Transformation::unchanged();
 
   const std::string style = class_style(_classname);
   const std::string current_style = class_style(_classname_current);

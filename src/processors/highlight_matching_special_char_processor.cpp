@@ -53,7 +53,7 @@ tui::Transformation HighlightMatchingSpecialCharProcessor::apply_transformation(
     const tui::TransformationInput& input) const {
   const tui::Application* app = tui::Application::current();
   // The last picture of a finishing program shows no bracket marks.
-  if (app && app->is_done()) return {input.fragments, {}, {}};
+  if (app && app->is_done()) return tui::Transformation::unchanged();
 
   const tui::Document& document = input.document;
   const std::pair cursor{document.cursor_position_row(), document.cursor_position_col()};

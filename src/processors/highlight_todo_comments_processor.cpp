@@ -35,7 +35,7 @@ bool in_comment(const tui::Fragments& fragments, const std::vector<std::size_t>&
 
 tui::Transformation HighlightTodoCommentsProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
-  if (fragments.empty()) return {fragments, {}, {}};
+  if (fragments.empty()) return tui::Transformation::unchanged();
   const std::u32string text = tui::fragments_text(fragments);
   std::vector<std::size_t> starts;  // of each fragment
   starts.reserve(fragments.size());

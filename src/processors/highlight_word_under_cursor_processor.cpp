@@ -11,9 +11,9 @@ namespace plok {
 
 tui::Transformation HighlightWordUnderCursorProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
-  if (fragments.empty()) return {fragments, {}, {}};
+  if (fragments.empty()) return tui::Transformation::unchanged();
   const std::u32string word = get_word_under_cursor();
-  if (std::all_of(word.begin(), word.end(), tui::is_whitespace)) return {fragments, {}, {}};
+  if (std::all_of(word.begin(), word.end(), tui::is_whitespace)) return tui::Transformation::unchanged();
 
   // On a piece of a line, the words its borders cut are read on to where they end, or far
   // enough to tell they are longer than the word.

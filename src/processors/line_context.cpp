@@ -8,8 +8,8 @@ namespace plok {
 
 LineContext::LineContext(const tui::TransformationInput& input, std::size_t piece_length)
     : text_(input.document.text()),
-      line_start_(text_.line_start(input.lineno)),
-      line_length_(text_.line_end(input.lineno) - line_start_),
+      line_start_(input.line_start ? *input.line_start : text_.line_start(input.lineno)),
+      line_length_(input.line_length ? *input.line_length : text_.line_end(input.lineno) - line_start_),
       piece_start_(std::min(input.slice_start, line_length_)),
       piece_end_(std::min(piece_start_ + piece_length, line_length_)) {
   // Whole-line input is taken as it is, whatever the document holds.

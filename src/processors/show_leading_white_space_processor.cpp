@@ -11,9 +11,9 @@ ShowLeadingWhiteSpaceProcessor::ShowLeadingWhiteSpaceProcessor(DotCharacterFunct
 
 tui::Transformation ShowLeadingWhiteSpaceProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
-  if (fragments.empty() || !tui::fragments_text(fragments).starts_with(BLANK)) return {fragments, {}, {}};
+  if (fragments.empty() || !tui::fragments_text(fragments).starts_with(BLANK)) return tui::Transformation::unchanged();
   const LineContext line(input, tui::fragments_length(fragments));
-  if (!line.all_blanks(0, line.piece_start())) return {fragments, {}, {}};
+  if (!line.all_blanks(0, line.piece_start())) return tui::Transformation::unchanged();
   const char32_t dot = get_char_();
   const std::u32string text = tui::fragments_text(fragments);
   const std::size_t blanks = std::min(text.find_first_not_of(BLANK), text.size());

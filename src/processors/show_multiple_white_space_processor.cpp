@@ -89,11 +89,11 @@ std::vector<Run> runs_of(std::u32string_view text, const LineContext& line) {
 tui::Transformation ShowMultipleWhiteSpaceProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const char32_t dot = get_char_();
   const tui::Fragments& fragments = input.fragments;
-  if (fragments.empty()) return {fragments, {}, {}};
+  if (fragments.empty()) return tui::Transformation::unchanged();
   const std::u32string text = tui::fragments_text(fragments);
   const LineContext line(input, text.size());
   if (line.whole_line()) {
-    if (!has_inner_run(text)) return {fragments, {}, {}};
+    if (!has_inner_run(text)) return tui::Transformation::unchanged();
     return {with_blanks_marked(fragments, whole_line_marks(fragments, text, style_, dot), dot), {}, {}};
   }
 
@@ -105,13 +105,13 @@ tui::Transformation ShowMultipleWhiteSpaceProcessor::apply_transformation(const 
     any = any || run.counts();
     inner = inner || (run.counts() && run.inner);
   }
-  if (!any) return {fragments, {}, {}};
+  if (!any) return tui::Transformation::unchanged();
   if (!inner) {
     std::u32string whole(line.line_length(), U'x');
     for (std::size_t i = 0; i < whole.size(); ++i) whole[i] = line.at(i);
     inner = has_inner_run(whole);  // only when no blank processor ran before: a rare, slow case
   }
-  if (!inner) return {fragments, {}, {}};
+  if (!inner) return tui::Transformation::unchanged();
   std::vector<tui::StyleRange> marks;
   for (const Run& run : runs) {
     if (run.counts()) marks.push_back({run.from, run.to, style_});

@@ -11,9 +11,9 @@ ShowTrailingWhiteSpaceProcessor::ShowTrailingWhiteSpaceProcessor(DotCharacterFun
 
 tui::Transformation ShowTrailingWhiteSpaceProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
-  if (fragments.empty() || !fragments.back().text.ends_with(BLANK)) return {fragments, {}, {}};
+  if (fragments.empty() || !fragments.back().text.ends_with(BLANK)) return tui::Transformation::unchanged();
   const LineContext line(input, tui::fragments_length(fragments));
-  if (!line.all_blanks(line.piece_end(), line.line_length())) return {fragments, {}, {}};
+  if (!line.all_blanks(line.piece_end(), line.line_length())) return tui::Transformation::unchanged();
   const char32_t dot = get_char_();
   const std::u32string text = tui::fragments_text(fragments);
   const std::size_t last = text.find_last_not_of(BLANK);

@@ -59,7 +59,7 @@ int Application::run() {
   const auto draw = [&] {
     redraw_requested_ = false;
     const Size s = terminal.size();
-    Screen screen(s.width, s.height);
+    Screen screen = renderer.blank_screen(s.width, s.height);
     render(screen);
     terminal.write(renderer.render(std::move(screen)));
   };

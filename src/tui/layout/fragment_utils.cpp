@@ -27,9 +27,13 @@ std::size_t fragments_length(const Fragments& fragments) {
   return n;
 }
 
-std::vector<Fragments> split_lines(const Fragments& fragments) {
+std::vector<Fragments> split_lines(Fragments fragments) {
   std::vector<Fragments> lines(1);
-  for (const auto& f : fragments) {
+  for (auto& f : fragments) {
+    if (f.text.find(U'\n') == std::u32string::npos) {  // the common case: moved, not copied
+      if (!f.text.empty()) lines.back().push_back(std::move(f));
+      continue;
+    }
     std::size_t start = 0;
     while (true) {
       const auto nl = f.text.find(U'\n', start);

@@ -11,7 +11,7 @@ std::u32string fragments_text(const Fragments& fragments);
 int fragments_width(const Fragments& fragments);      // terminal cells
 std::size_t fragments_length(const Fragments& fragments);  // characters
 // Splits at '\n' (the break itself is dropped); a text ending in '\n' gives an empty last line.
-std::vector<Fragments> split_lines(const Fragments& fragments);
+std::vector<Fragments> split_lines(Fragments fragments);
 // The characters [from, to) of the fragments, cut where needed.
 Fragments slice_fragments(const Fragments& fragments, std::size_t from, std::size_t to);
 struct StyleRange {

@@ -137,14 +137,15 @@ Window::LineRows Window::rows_of(std::size_t line_index, int width) {
     return LineRows(*this, line_index, kept.rows, cursor_past_end);
   }
   const Fragments& frags = line(line_index);
-  std::vector<int> widths;
-  for (const auto& f : frags) {
-    for (const char32_t c : f.text) widths.push_back(char_width(c));
-  }
   std::vector<Row> rows;
   if (!options_.wrap_lines) {
-    rows.push_back({line_index, 0, 0, widths.size(), prefix(0)});
+    rows.push_back({line_index, 0, 0, fragments_length(frags), prefix(0)});
     return LineRows(std::move(rows));
+  }
+  std::vector<int> widths;
+  widths.reserve(fragments_length(frags));
+  for (const auto& f : frags) {
+    for (const char32_t c : f.text) widths.push_back(char_width(c));
   }
   std::size_t i = 0;
   int wrap = 0;
@@ -403,6 +404,11 @@ void Window::draw_row(RenderContext& ctx, const Row& row, const Fragments& frags
   int cell = x + offset;      // where the next character would go
   drawn.content_x = cell;
   cell += row.start_cell;
+  const std::size_t row_length = row.end > row.start ? row.end - row.start : 0;
+  drawn.char_x.reserve(row_length);
+  drawn.char_w.reserve(row_length);
+  drawn.frag.reserve(row_length);
+  std::u32string visible;
   for (std::size_t fi = 0; fi < frags.size(); ++fi) {
     const auto& f = frags[fi];
     const std::size_t begin = index;
@@ -410,7 +416,7 @@ void Window::draw_row(RenderContext& ctx, const Row& row, const Fragments& frags
     if (index <= row.start || begin >= row.end) continue;
     const std::size_t from = std::max(begin, row.start);
     const std::size_t to = std::min(index, row.end);
-    std::u32string visible;
+    visible.clear();
     int visible_x = -1;
     for (std::size_t i = from; i < to; ++i) {
       const char32_t c = f.text[i - begin];

@@ -14,6 +14,7 @@ struct CellStyle {
   bool reverse = false;
   bool hidden = false;
   bool strike = false;
+  std::uint8_t unused = 0;  // every byte defined: screens compare rows of cells as bytes
   bool operator==(const CellStyle&) const = default;
 };
 

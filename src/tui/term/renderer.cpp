@@ -1,6 +1,7 @@
 #include "tui/term/renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tui {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
 std::string move_to(int x, int y) { return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H"; }
 
 // Control characters must never reach the terminal as such.
-bool is_printable(const std::string& grapheme) {
+bool is_printable(std::string_view grapheme) {
   for (std::size_t i = 0; i < grapheme.size(); ++i) {
     const auto b = static_cast<unsigned char>(grapheme[i]);
     if (b < 0x20 || b == 0x7F) return false;
@@ -53,7 +54,8 @@ struct Renderer::Output {
       style = cell.style;
     }
     const bool fits = cell.width == 1 || x + 1 < width;
-    bytes += fits && is_printable(cell.grapheme) ? cell.grapheme : (cell.width == 2 && fits ? "\xEF\xBF\xBD " : "\xEF\xBF\xBD");
+    const std::string_view shown = cell.grapheme;
+    bytes += fits && is_printable(shown) ? shown : (cell.width == 2 && fits ? "\xEF\xBF\xBD " : "\xEF\xBF\xBD");
     const int next = x + (fits ? cell.width : 1);
     at = next < width ? std::optional<Point>(Point{next, y}) : std::nullopt;
   }
@@ -61,12 +63,19 @@ struct Renderer::Output {
 
 void Renderer::invalidate() { valid_ = false; }
 
+Screen Renderer::blank_screen(int width, int height) {
+  if (spare_.width() != width || spare_.height() != height) return Screen(width, height);
+  spare_.clear();
+  return std::move(spare_);
+}
+
 std::string Renderer::render(Screen&& next) {
   const bool redraw = !valid_ || previous_.width() != next.width() || previous_.height() != next.height();
   Output out{next.width(), {}, std::nullopt, CellStyle{}};
   if (redraw) previous_ = Screen(next.width(), next.height());  // what the cleared terminal shows
 
   for (int y = 0; y < next.height(); ++y) {
+    if (next.same_row(previous_, y)) continue;
     int drawn_until = 0;  // a wide character drawn for its left half also covers its right half
     for (int x = 0; x < next.width(); ++x) {
       if (x < drawn_until || next.at(x, y) == previous_.at(x, y)) continue;
@@ -81,7 +90,7 @@ std::string Renderer::render(Screen&& next) {
   if (out.style != CellStyle{}) out.bytes += sgr(CellStyle{});
   const bool cursor_changed = next.cursor != cursor_;
   const std::optional<Point> next_cursor = next.cursor;
-  previous_ = std::move(next);
+  spare_ = std::exchange(previous_, std::move(next));
   if (!cells_changed && !cursor_changed) return {};
 
   std::string frame(kSyncBegin);

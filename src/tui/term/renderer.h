@@ -20,10 +20,15 @@ class Renderer {
   // the screen and draws everything.
   void invalidate();
 
+  // A blank screen of this size, made from the memory of the frame before last when it fits:
+  // a fresh grid each frame costs more than clearing one.
+  Screen blank_screen(int width, int height);
+
  private:
   struct Output;
 
   Screen previous_;
+  Screen spare_;
   bool valid_ = false;
   std::optional<Point> cursor_;  // the cursor as the terminal shows it after the last frame
 };

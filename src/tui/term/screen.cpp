@@ -4,10 +4,42 @@
 
 #include <algorithm>
 #include <cassert>
+#include <ostream>
 
 #include "base/utf8.h"
 
 namespace tui {
+
+Grapheme Grapheme::of(char32_t c) {
+  Grapheme g;
+  g += c;
+  return g;
+}
+
+Grapheme& Grapheme::operator+=(std::string_view utf8) {
+  // Whole code points only: a cut one would be invalid UTF-8 on the terminal.
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t n = 1;
+    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    if (size_ + n > kCapacity) break;
+    std::memcpy(data_ + size_, utf8.data() + i, n);
+    size_ = static_cast<std::uint8_t>(size_ + n);
+    i += n;
+  }
+  return *this;
+}
+
+Grapheme& Grapheme::operator+=(char32_t c) {
+  if (c < 0x80 && size_ < kCapacity) {
+    data_[size_++] = static_cast<char>(c);
+    return *this;
+  }
+  return *this += std::string_view(base::to_utf8(c));
+}
+
+std::ostream& operator<<(std::ostream& out, const Grapheme& g) { return out << g.view(); }
+
 int char_width(char32_t c) {
   if (c < 0xA0) return 1;  // ASCII and the C1 controls, shown in one cell
   if (c > 0x10FFFF) return 1;
@@ -29,6 +61,13 @@ Cell& Screen::at(int x, int y) {
   return cells_[static_cast<std::size_t>(y * width_ + x)];
 }
 
+bool Screen::same_row(const Screen& other, int y) const {
+  assert(other.width_ == width_ && y >= 0 && y < height_ && y < other.height_);
+  if (width_ == 0) return true;
+  const auto row = static_cast<std::size_t>(y * width_);
+  return std::memcmp(&cells_[row], &other.cells_[row], sizeof(Cell) * static_cast<std::size_t>(width_)) == 0;
+}
+
 void Screen::clear_overlap(int x, int y) {
   // Overwriting half of a wide character leaves the other half as a blank of the same style.
   const Cell& old = at(x, y);
@@ -41,7 +80,7 @@ void Screen::set(int x, int y, Cell cell) {
   at(x, y) = std::move(cell);
 }
 
-void Screen::set_wide(int x, int y, std::string grapheme, const CellStyle& style) {
+void Screen::set_wide(int x, int y, Grapheme grapheme, const CellStyle& style) {
   clear_overlap(x, y);
   clear_overlap(x + 1, y);
   at(x, y) = Cell{std::move(grapheme), 2, style};
@@ -60,7 +99,7 @@ int Screen::put(int x, int y, std::u32string_view text, const CellStyle& style, 
       if (row_visible && !last_substituted && target >= 0 && target < limit) {
         Cell& base = at(target, y);
         const int base_x = base.width == 0 && target > 0 ? target - 1 : target;
-        at(base_x, y).grapheme += ::base::to_utf8(c);  // `base` here is the cell
+        at(base_x, y).grapheme += c;
       }
       continue;
     }
@@ -70,9 +109,9 @@ int Screen::put(int x, int y, std::u32string_view text, const CellStyle& style, 
       if (last_substituted) {
         set(x, y, Cell{" ", 1, style});
       } else if (w == 2) {
-        set_wide(x, y, base::to_utf8(c), style);
+        set_wide(x, y, Grapheme::of(c), style);
       } else {
-        set(x, y, Cell{base::to_utf8(c), 1, style});
+        set(x, y, Cell{Grapheme::of(c), 1, style});
       }
       last = x;
     } else if (row_visible && x == -1 && w == 2) {
@@ -83,19 +122,22 @@ int Screen::put(int x, int y, std::u32string_view text, const CellStyle& style, 
   return x;
 }
 
+void Screen::clear() {
+  std::fill(cells_.begin(), cells_.end(), Cell{});
+  cursor.reset();
+}
+
 void Screen::fill(int x, int y, int w, int h, const CellStyle& style) {
   const int x0 = std::max(0, x), y0 = std::max(0, y);
   const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
   if (x0 >= x1) return;
+  const Cell blank{" ", 1, style};
   for (int row = y0; row < y1; ++row) {
     // Only a wide character across the edges can leave half of itself outside.
     clear_overlap(x0, row);
     clear_overlap(x1 - 1, row);
     for (int col = x0; col < x1; ++col) {
-      Cell& cell = at(col, row);
-      cell.grapheme.assign(1, ' ');
-      cell.width = 1;
-      cell.style = style;
+      cells_[static_cast<std::size_t>(row * width_ + col)] = blank;
     }
   }
 }

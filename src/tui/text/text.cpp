@@ -270,7 +270,14 @@ Text Text::insert(Index pos, const Text& t) const {
   return Text(tree::join(tree::join(left, t.root_), right));
 }
 
-Text Text::insert(Index pos, std::u32string_view s) const { return insert(pos, from_u32(s)); }
+Text Text::insert(Index pos, std::u32string_view s) const {
+  // A typed character goes straight into its leaf: encoding gives valid UTF-8 already.
+  const std::string bytes = tui::to_utf8(s);
+  if (!bytes.empty() && bytes.size() <= tree::max_leaf_bytes()) {
+    if (NodePtr edited = tree::edit_in_leaf(root_, std::min(pos, size()), 0, bytes)) return Text(edited);
+  }
+  return insert(pos, Text(bytes));
+}
 
 Text Text::erase(Index pos, std::size_t count) const {
   pos = std::min(pos, size());
@@ -313,6 +320,10 @@ std::u32string Text::u32(Index pos, std::size_t count) const {
   for_each_chunk(pos, count, [&out](std::string_view chunk) {
     const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
     for (std::size_t i = 0; i < chunk.size();) {
+      const std::size_t ascii_end = base::utf8::skip_ascii(p, i, chunk.size());
+      out.append(p + i, p + ascii_end);
+      i = ascii_end;
+      if (i == chunk.size()) break;
       const int length = base::utf8::sequence_length(p + i, chunk.size() - i);
       out.push_back(base::utf8::decode(p + i, length));
       i += static_cast<std::size_t>(length);

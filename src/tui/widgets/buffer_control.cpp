@@ -15,7 +15,7 @@ Transformation show_control_characters(const Fragments& fragments) {
   for (const auto& f : fragments) {
     any = any || std::any_of(f.text.begin(), f.text.end(), is_control_character);
   }
-  if (!any) return {fragments, {}, {}};
+  if (!any) return Transformation::unchanged();
   auto starts = std::make_shared<std::vector<std::size_t>>();
   Fragments out;
   std::size_t pos = 0;
@@ -76,22 +76,29 @@ BufferControl::ProcessedLine BufferControl::run_processors(std::size_t row, Frag
   PositionMapping s2d;  // empty: identity
   PositionMapping d2s;
   const PositionMapping current = [&s2d](std::size_t i) { return map_position(s2d, i); };
+  const Text& text = frame_document_.text();
+  const Index line_start = text.line_start(row);
+  const std::size_t line_length = text.line_end(row) - line_start;
   for (const auto& processor : options_.processors) {
     TransformationInput input{*buffer_, frame_document_, row, current, line.fragments, frame_width_, frame_height_};
+    input.line_start = line_start;
+    input.line_length = line_length;
     if (slice) {
       input.is_piece = true;
       input.slice_start = slice->start;
       input.slice_start_cell = slice->start_cell;
     }
     Transformation t = processor->apply_transformation(input);
+    if (t.identity) continue;
     line.fragments = std::move(t.fragments);
     s2d = then(std::move(s2d), std::move(t.source_to_display));
     d2s = then(std::move(t.display_to_source), std::move(d2s));
   }
-  Transformation shown = show_control_characters(line.fragments);
-  line.fragments = std::move(shown.fragments);
-  s2d = then(std::move(s2d), std::move(shown.source_to_display));
-  d2s = then(std::move(shown.display_to_source), std::move(d2s));
+  if (Transformation shown = show_control_characters(line.fragments); !shown.identity) {
+    line.fragments = std::move(shown.fragments);
+    s2d = then(std::move(s2d), std::move(shown.source_to_display));
+    d2s = then(std::move(shown.display_to_source), std::move(d2s));
+  }
   line.source_to_display = s2d ? s2d : PositionMapping([](std::size_t i) { return i; });
   line.display_to_source = d2s ? d2s : PositionMapping([](std::size_t i) { return i; });
   return line;
@@ -115,13 +122,15 @@ BufferControl::ProcessedLine BufferControl::process(std::size_t row) {
   const Text& text = frame_document_.text();
   ProcessedLine line = run_processors(row, lexer_cache_.line(text, row), std::nullopt);
   // Selection, painted over whatever the processors made of the characters.
-  paint_selection(row, line, 0, text.line_end(row) - text.line_start(row));
+  if (frame_document_.selection()) paint_selection(row, line, 0, text.line_end(row) - text.line_start(row));
   return line;
 }
 
 const BufferControl::LongLine* BufferControl::long_line(std::size_t row) {
   const Text& text = frame_document_.text();
-  if (!pieces_ || row >= text.line_count() || text.line_end(row) - text.line_start(row) <= options_.long_line) {
+  if (!pieces_ || frame_short_rows_.contains(row)) return nullptr;
+  if (row >= text.line_count() || text.line_end(row) - text.line_start(row) <= options_.long_line) {
+    frame_short_rows_.insert(row);
     return nullptr;
   }
   auto it = long_lines_.find(row);
@@ -201,6 +210,7 @@ const BufferControl::ProcessedLine& BufferControl::processed_line(std::size_t ro
 UIContent BufferControl::create_content(int width, int height) {
   if (before_render_) before_render_();
   frame_lines_.clear();
+  frame_short_rows_.clear();
   frame_document_ = buffer_->document();
   frame_width_ = width;
   frame_height_ = height;
@@ -230,6 +240,7 @@ Index BufferControl::index_at(std::size_t row, std::size_t display_column) {
   if (frame_document_.text().size() != buffer_->text().size() || !(frame_document_.text().same_tree(buffer_->text()))) {
     frame_document_ = buffer_->document();
     frame_lines_.clear();
+    frame_short_rows_.clear();
   }
   const Text& text = frame_document_.text();
   row = std::min(row, text.line_count() - 1);

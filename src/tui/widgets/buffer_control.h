@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "tui/layout/ui_control.h"
 #include "tui/widgets/lexer_cache.h"
@@ -89,6 +90,7 @@ class BufferControl : public UIControl {
   int frame_width_ = 0;
   int frame_height_ = 0;
   std::unordered_map<std::size_t, ProcessedLine> frame_lines_;
+  std::unordered_set<std::size_t> frame_short_rows_;  // rows this frame found short: no tree walk again
   bool pieces_ = false;  // every processor works on pieces
   std::unordered_map<std::size_t, LongLine> long_lines_;  // by row, of recent frames' texts
   std::uint64_t frame_ = 0;

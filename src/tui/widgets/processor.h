@@ -33,6 +33,10 @@ struct TransformationInput {
   bool is_piece = false;
   std::size_t slice_start = 0;
   int slice_start_cell = 0;
+  // Where the line starts in the document and how long it is, when the caller knows: finding
+  // a line in the text is a walk down its tree that every processor would repeat.
+  std::optional<Index> line_start;
+  std::optional<std::size_t> line_length;
 
   // Position in `fragments` of a source column of the line; none before the piece. Positions
   // past the piece's end are at or after its length.
@@ -47,6 +51,14 @@ struct Transformation {
   // Between this processor's input and output positions; empty means unchanged positions.
   PositionMapping source_to_display;
   PositionMapping display_to_source;
+  // The input stands as it came: a processor with nothing to mark copies no fragments.
+  bool identity = false;
+
+  static Transformation unchanged() {
+    Transformation t;
+    t.identity = true;
+    return t;
+  }
 };
 
 class Processor {

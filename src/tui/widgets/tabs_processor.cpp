@@ -25,7 +25,7 @@ std::u32string TabsProcessor::widen(char32_t c, int column) const {
 Transformation TabsProcessor::apply_transformation(const TransformationInput& input) const {
   bool has_tab = false;
   for (const auto& f : input.fragments) has_tab = has_tab || f.text.find(U'\t') != std::u32string::npos;
-  if (!has_tab) return {input.fragments, {}, {}};
+  if (!has_tab) return Transformation::unchanged();
 
   // starts[i]: output position of input character i; starts[n]: output length.
   auto starts = std::make_shared<std::vector<std::size_t>>();

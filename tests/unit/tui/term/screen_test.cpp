@@ -44,6 +44,33 @@ TEST(Screen, CombiningMarksJoinThePreviousCell) {
   EXPECT_EQ(s.at(4, 0).grapheme, " ");
 }
 
+TEST(Screen, AStackOfMarksKeepsWholeCodePointsUpToTheCellsRoom) {
+  Screen s(3, 1);
+  // 'a' and twenty two-byte marks: the cell keeps the base and as many whole marks as fit.
+  s.put(0, 0, U"a" + std::u32string(20, U'\u0301') + U"b", {});
+  std::string expected = "a";
+  while (expected.size() + 2 <= Grapheme::kCapacity) expected += "\xCC\x81";
+  EXPECT_EQ(s.at(0, 0).grapheme, expected);
+  EXPECT_EQ(s.at(1, 0).grapheme, "b");
+  // A three-byte mark that no longer fits whole is left out rather than cut.
+  Grapheme g("a");
+  for (int i = 0; i < 10; ++i) g += U'\u20DD';
+  EXPECT_EQ(g.size(), 1 + 3 * ((Grapheme::kCapacity - 1) / 3));
+}
+
+TEST(Screen, RowsCompareByTheirCells) {
+  Screen a(4, 2), b(4, 2);
+  a.put(0, 1, U"x", {});
+  EXPECT_TRUE(a.same_row(b, 0));
+  EXPECT_FALSE(a.same_row(b, 1));
+  b.put(0, 1, U"x", CellStyle{.bold = true});
+  EXPECT_FALSE(a.same_row(b, 1));  // same character, other style
+  a.put(0, 1, U"x", CellStyle{.bold = true});
+  EXPECT_TRUE(a.same_row(b, 1));
+  a.clear();
+  EXPECT_TRUE(a.same_row(Screen(4, 2), 1));
+}
+
 TEST(Screen, ClipsAtTheLimitAndBlanksAWideCharacterThatDoesNotFit) {
   Screen s(5, 1);
   EXPECT_EQ(s.put(0, 0, U"abc中d", {}, 4), 4);
