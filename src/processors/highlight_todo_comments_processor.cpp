@@ -53,6 +53,7 @@ tui::Transformation HighlightTodoCommentsProcessor::apply_transformation(const t
     if (in_comment(fragments, starts, at, at + marker_.size())) ranges.push_back({at, at + marker_.size(), style_});
     at += marker_.size();
   }
+  if (ranges.empty()) return tui::Transformation::unchanged();
   return {tui::with_styles(fragments, ranges), {}, {}};
 }
 

@@ -1,5 +1,7 @@
 #include "processors/show_leading_white_space_processor.h"
 
+#include <algorithm>
+
 #include "processors/blank_marks.h"
 #include "processors/line_context.h"
 #include "tui/layout/fragment_utils.h"
@@ -11,7 +13,8 @@ ShowLeadingWhiteSpaceProcessor::ShowLeadingWhiteSpaceProcessor(DotCharacterFunct
 
 tui::Transformation ShowLeadingWhiteSpaceProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
-  if (fragments.empty() || !tui::fragments_text(fragments).starts_with(BLANK)) return tui::Transformation::unchanged();
+  const auto first = std::find_if(fragments.begin(), fragments.end(), [](const auto& f) { return !f.text.empty(); });
+  if (first == fragments.end() || first->text.front() != BLANK) return tui::Transformation::unchanged();
   const LineContext line(input, tui::fragments_length(fragments));
   if (!line.all_blanks(0, line.piece_start())) return tui::Transformation::unchanged();
   const char32_t dot = get_char_();

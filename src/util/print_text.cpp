@@ -19,10 +19,6 @@
 namespace plok {
 namespace {
 
-// Lines are highlighted and printed in batches of about this many characters, so the output
-// starts at once and memory stays flat on a large file.
-constexpr std::size_t BATCH_CHARS = 256 * 1024;
-
 bool is_regular_file(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
@@ -57,15 +53,15 @@ void write_unchanged(const tui::Text& text, std::ostream& out, bool show_control
 }
 
 // One token's text, with each control character as "^X" in the control-character style.
-void append_token(tui::Fragments& batch, const std::string& style, std::u32string_view text) {
+void print_token(tui::ColouredPrinter& printer, const std::string& style, std::u32string_view text) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!is_shown_as_caret(text[i])) continue;
-    if (i > start) batch.push_back({style, std::u32string(text.substr(start, i - start)), {}});
-    batch.push_back({tui::join_styles(style, "class:control-character"), tui::caret_notation(text[i]), {}});
+    printer.print(style, text.substr(start, i - start));
+    printer.print(tui::join_styles(style, "class:control-character"), tui::caret_notation(text[i]));
     start = i + 1;
   }
-  if (start < text.size()) batch.push_back({style, std::u32string(text.substr(start)), {}});
+  printer.print(style, text.substr(start));
 }
 
 // Calls `visit` with each line of the text, without its line end, walking the chunks once.
@@ -89,26 +85,18 @@ void write_coloured(const tui::Text& text, const syntax::Language& language, con
                     std::ostream& out) {
   const std::string& line_end_style = token_style_string(syntax::TokenType::Text);
   syntax::LineState state = language.initial_state();
-  tui::Fragments batch;
-  std::size_t batch_chars = 0;
-  const auto flush = [&] {
-    tui::print_fragments(batch, style, out, true);
-    batch.clear();
-    batch_chars = 0;
-  };
+  tui::ColouredPrinter printer(style, out);
   for_each_line(text, [&](const std::u32string& line) {
     std::size_t at = 0;
     for (const syntax::Token& token : language.highlight_line(line, state)) {
       if (token.length == 0) continue;
-      append_token(batch, token_style_string(token.type), std::u32string_view(line).substr(at, token.length));
+      print_token(printer, token_style_string(token.type), std::u32string_view(line).substr(at, token.length));
       at += token.length;
     }
     // The text's own line ends, and the one that closes the output.
-    batch.push_back({line_end_style, U"\n", {}});
-    batch_chars += line.size() + 1;
-    if (batch_chars >= BATCH_CHARS) flush();
+    printer.print(line_end_style, U"\n");
   });
-  if (!batch.empty()) flush();
+  printer.finish();
 }
 
 }  // namespace

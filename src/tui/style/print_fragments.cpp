@@ -10,6 +10,8 @@ namespace tui {
 
 namespace {
 
+constexpr std::size_t BLOCK = 64 * 1024;  // bytes handed to the stream at a time
+
 // Collects output in a buffer and hands it to the stream in large blocks.
 class BufferedWriter {
  public:
@@ -28,44 +30,8 @@ class BufferedWriter {
   }
 
  private:
-  static constexpr std::size_t BLOCK = 64 * 1024;
   std::ostream& out_;
   std::string buffer_;
-};
-
-// Tracks what the terminal shows and writes an SGR only when the wanted look differs.
-class StyledPrinter {
- public:
-  explicit StyledPrinter(std::ostream& out) : writer_(out) {}
-
-  void print(const std::u32string& text, const CellStyle& wanted) {
-    std::string& buffer = writer_.buffer();
-    for (const char32_t c : text) {
-      if (c == U'\n') {
-        // A coloured background carried over a line end would paint the next line's margin.
-        if (current_.bg >= 0 || current_.reverse) set(CellStyle{});
-      } else if (!(current_ == wanted)) {
-        set(wanted);
-      }
-      base::utf8::append(buffer, c);
-      writer_.flush_if_full();
-    }
-  }
-
-  void finish() {
-    set(CellStyle{});
-    writer_.flush();
-  }
-
- private:
-  void set(const CellStyle& style) {
-    if (current_ == style) return;
-    writer_.buffer() += sgr(style);
-    current_ = style;
-  }
-
-  BufferedWriter writer_;
-  CellStyle current_;  // the terminal starts in its default look
 };
 
 void print_plain(const Fragments& fragments, std::ostream& out) {
@@ -79,21 +45,81 @@ void print_plain(const Fragments& fragments, std::ostream& out) {
 }
 
 void print_coloured(const Fragments& fragments, const MergedStyle& style, std::ostream& out) {
-  StyledPrinter printer(out);
-  const std::string* last_style_string = nullptr;
-  CellStyle look;
-  for (const auto& fragment : fragments) {
-    // Neighbouring fragments very often share a style string; skip the lookup then.
-    if (!last_style_string || *last_style_string != fragment.style) {
-      look = style.resolve(fragment.style);
-      last_style_string = &fragment.style;
-    }
-    printer.print(fragment.text, look);
-  }
+  ColouredPrinter printer(style, out);
+  for (const auto& fragment : fragments) printer.print(fragment.style, fragment.text);
   printer.finish();
 }
 
 }  // namespace
+
+ColouredPrinter::ColouredPrinter(const MergedStyle& style, std::ostream& out) : style_(style), out_(out) {
+  buffer_.reserve(BLOCK + 256);
+}
+
+ColouredPrinter::~ColouredPrinter() { finish(); }
+
+void ColouredPrinter::print(std::string_view style, std::u32string_view text) {
+  // Neighbouring pieces very often share a style string; skip the lookup then.
+  if (!resolved_ || style != resolved_style_) {
+    resolved_look_ = style_.resolve(style);
+    resolved_style_.assign(style);
+    resolved_ = true;
+  }
+  while (!text.empty()) {
+    const std::size_t newline = text.find(U'\n');
+    const std::u32string_view run = text.substr(0, newline);
+    if (!run.empty()) {
+      set(resolved_look_);
+      append(run);
+    }
+    if (newline == std::u32string_view::npos) break;
+    if (current_.bg >= 0 || current_.reverse) set(CellStyle{});
+    buffer_.push_back('\n');
+    text.remove_prefix(newline + 1);
+  }
+  if (buffer_.size() >= BLOCK) flush();
+}
+
+void ColouredPrinter::finish() {
+  if (finished_) return;
+  finished_ = true;
+  set(CellStyle{});
+  flush();
+  out_.flush();
+}
+
+void ColouredPrinter::set(const CellStyle& look) {
+  if (current_ == look) return;
+  current_ = look;
+  for (const auto& [known, sequence] : sequences_) {
+    if (known == look) {
+      buffer_ += sequence;
+      return;
+    }
+  }
+  std::string sequence = sgr(look);
+  buffer_ += sequence;
+  if (sequences_.size() < 64) sequences_.emplace_back(look, std::move(sequence));
+}
+
+void ColouredPrinter::append(std::u32string_view run) {
+  constexpr std::size_t kSlice = BLOCK / 4;  // a huge token never gathers in memory whole
+  for (std::size_t at = 0; at < run.size(); at += kSlice) {
+    for (const char32_t c : run.substr(at, kSlice)) {
+      if (c < 0x80) {
+        buffer_.push_back(static_cast<char>(c));
+      } else {
+        base::utf8::append(buffer_, c);
+      }
+    }
+    if (buffer_.size() >= BLOCK) flush();
+  }
+}
+
+void ColouredPrinter::flush() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
+}
 
 void print_fragments(const Fragments& fragments, const MergedStyle& style, std::ostream& out,
                      bool use_colour) {

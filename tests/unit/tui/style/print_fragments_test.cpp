@@ -64,6 +64,9 @@ TEST(PrintFragments, LongOutputArrivesWhole) {
   std::string euros;
   for (int i = 0; i < 300000; ++i) euros += "€";
   EXPECT_EQ(print(one_big, false), euros);
+  // A token bigger than the output block goes out in slices, whole and in its colour.
+  const Fragments one_big_red = {{"class:red", std::u32string(300000, U'€'), {}}};
+  EXPECT_EQ(print(one_big_red, true), RED + euros + RESET);
 }
 
 }  // namespace
