@@ -38,11 +38,16 @@ void LexerCache::update_pass(std::size_t changed_row) {
     pass_.reset();
     return;
   }
-  if (pass_) pass_->restart(text_, lexer_, changed_row);
+  if (pass_) {
+    pass_->restart(text_, lexer_, changed_row);
+  } else {
+    start_pass();
+  }
 }
 
-// Started by the first jump far from every known state, so that opening a file and reading it
-// from the top never shares the processor with it.
+// Started as soon as a text is big enough, so that a jump or a burst of page keys finds the
+// states worked out already instead of lexing thousands of lines on the UI thread. Typing costs
+// the pass little: its states rejoin the earlier ones a little after the edit.
 void LexerCache::start_pass() {
   if (pass_ || !lexer_ || text_.line_count() <= kLinesForAPass) return;
   // The screen shows guessed colours until the pass gets there; then it is drawn again.
@@ -76,6 +81,7 @@ std::size_t LexerCache::band_start() const {
 }
 
 void LexerCache::sync(const Text& text) {
+  if (pass_) pass_->yield_to_ui();
   drop_guessed_lines();
   if (text.same_tree(text_)) return;
   // Shared subtrees are skipped, so finding the first change costs little even in a huge text.
@@ -177,7 +183,9 @@ std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t
     auto known = pass_->state_before(row);
     if (known && row - known->first <= kResyncLines && (!state || known->first > start)) return std::move(*known);
   }
-  if (!state || row - start > kBand) {
+  // Far beyond what the pass has reached: a guess from a little above, put right once it gets
+  // there. Without a pass (a smaller text) the lines are lexed, at most a band of them.
+  if (!state || row - start > kBand || (pass_ && row - start > kResyncLines)) {
     clear();
     start = row > kResyncLines ? row - kResyncLines : 0;
     state = lexer_->initial_state();

@@ -10,6 +10,11 @@ namespace tui {
 namespace {
 
 constexpr std::size_t kStatesPerBatch = 64;  // published together: about 4,000 lines
+constexpr auto kQuietAfterDrawing = std::chrono::milliseconds(30);
+constexpr std::size_t kLinesBetweenLooks = 16;  // lines lexed between two looks at the clock
+// After a wait the pass goes on for this many lines whatever the UI does: one that draws without
+// a pause (a long line's catch-up) must not hold it off for good.
+constexpr std::size_t kLinesAfterAWait = 1024;
 
 // The pass only uses time the program does not need for answering keys.
 void lower_this_threads_priority() {
@@ -36,9 +41,12 @@ void LineStatePass::restart(const Text& text, LineLexerPtr lexer, std::size_t ch
     const std::lock_guard lock(mutex_);
     if (lexer != lexer_) {
       states_.clear();
+      earlier_ = {};
     } else {
       // The state at the start of the changed row still holds.
-      states_.resize(std::min(states_.size(), changed_row / kEvery + 1));
+      const std::size_t kept = std::min(states_.size(), changed_row / kEvery + 1);
+      keep_earlier_states(text, kept);
+      states_.resize(kept);
     }
     complete_ = false;
     text_ = text;
@@ -47,6 +55,26 @@ void LineStatePass::restart(const Text& text, LineLexerPtr lexer, std::size_t ch
     work_ = true;
   }
   wake_.notify_one();
+}
+
+// Typing changes no row count: the rows after the edit keep their characters, and once the
+// lexer's state at one of them is the same as before, so is every state after it.
+void LineStatePass::keep_earlier_states(const Text& text, std::size_t kept) {
+  if (text.line_count() != text_.line_count()) {
+    earlier_ = {};
+    return;
+  }
+  const std::size_t same_end = std::min(text_.common_suffix_length(text), std::min(text.size(), text_.size()));
+  const std::size_t edited_until = text.row_of(text.size() - same_end);
+  if (!earlier_.states) {
+    if (states_.size() <= kept) return;  // nothing after the edit to take back
+    earlier_.states = std::make_shared<const std::vector<LineLexer::StatePtr>>(std::move(states_));
+    states_.assign(earlier_.states->begin(), earlier_.states->begin() + static_cast<std::ptrdiff_t>(kept));
+    earlier_.complete = complete_;
+    earlier_.edited_until = edited_until;
+  } else {
+    earlier_.edited_until = std::max(earlier_.edited_until, edited_until);
+  }
 }
 
 std::optional<std::pair<std::size_t, LineLexer::StatePtr>> LineStatePass::state_before(std::size_t row) const {
@@ -71,6 +99,19 @@ void LineStatePass::notify_when_covered(std::size_t row) {
   notify_row_ = row;
 }
 
+void LineStatePass::yield_to_ui() {
+  const auto until = std::chrono::steady_clock::now() + kQuietAfterDrawing;
+  quiet_until_.store(until.time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+bool LineStatePass::wait_while_ui_draws() const {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until{Clock::duration(quiet_until_.load(std::memory_order_relaxed))};
+  if (Clock::now() >= until) return false;
+  std::this_thread::sleep_until(until);
+  return true;
+}
+
 void LineStatePass::run() {
   lower_this_threads_priority();
   std::unique_lock lock(mutex_);
@@ -84,35 +125,56 @@ void LineStatePass::run() {
     if (states_.empty()) states_.push_back(lexer->initial_state());
     const std::size_t index = states_.size() - 1;
     LineLexer::StatePtr state = states_.back();
+    const Earlier earlier = earlier_;
     lock.unlock();
-    lex_from(generation, text, lexer, index, std::move(state));
+    lex_from(generation, text, lexer, index, std::move(state), earlier);
     lock.lock();
   }
 }
 
 void LineStatePass::lex_from(std::uint64_t generation, const Text& text, const LineLexerPtr& lexer,
-                             std::size_t index, LineLexer::StatePtr state) {
+                             std::size_t index, LineLexer::StatePtr state, const Earlier& earlier) {
   const std::size_t rows = text.line_count();
   std::size_t row = index * kEvery;
   SequentialLines lines(text, row);
   std::vector<LineLexer::StatePtr> batch;
+  std::size_t next_look = row;
   while (row < rows) {
+    if (row >= next_look) next_look = row + (wait_while_ui_draws() ? kLinesAfterAWait : kLinesBetweenLooks);
     auto [fragments, next] = lexer->lex_line(lines.next(), state);
     state = next ? std::move(next) : lexer->initial_state();
     ++row;
-    if (row % kEvery == 0 && row < rows) batch.push_back(state);
+    if (row % kEvery == 0 && row < rows) {
+      batch.push_back(state);
+      const std::size_t at = row / kEvery;
+      if (earlier.usable_at(at) && (*earlier.states)[at]->equals(*state) &&
+          !publish(generation, batch, false, at)) {
+        return;
+      }
+    }
     if (batch.size() == kStatesPerBatch && !publish(generation, batch, false)) return;
   }
   publish(generation, batch, true);
 }
 
-bool LineStatePass::publish(std::uint64_t generation, std::vector<LineLexer::StatePtr>& batch, bool done) {
+bool LineStatePass::publish(std::uint64_t generation, std::vector<LineLexer::StatePtr>& batch, bool done,
+                            std::optional<std::size_t> rejoined) {
   bool notify = false;
+  bool spliced = false;
   {
     const std::lock_guard lock(mutex_);
     if (generation != generation_) return false;  // restarted or stopping: this work is stale
     states_.insert(states_.end(), batch.begin(), batch.end());
     complete_ = done;
+    if (done) earlier_ = {};  // the next edit starts from these states
+    if (rejoined && states_.size() == *rejoined + 1) {
+      const auto rest = earlier_.states->begin() + static_cast<std::ptrdiff_t>(*rejoined + 1);
+      states_.insert(states_.end(), rest, earlier_.states->end());
+      complete_ = earlier_.complete;
+      work_ = !complete_;  // an earlier pass that had not finished goes on from its last state
+      earlier_ = {};
+      spliced = true;
+    }
     if (notify_row_ && covered_rows_locked() > *notify_row_) {
       notify_row_.reset();
       notify = true;
@@ -120,7 +182,7 @@ bool LineStatePass::publish(std::uint64_t generation, std::vector<LineLexer::Sta
   }
   batch.clear();
   if (notify && covered_) covered_();
-  return true;
+  return !spliced;
 }
 
 }  // namespace tui

@@ -35,8 +35,8 @@ struct TransformationInput {
   int slice_start_cell = 0;
   // Where the line starts in the document and how long it is, when the caller knows: finding
   // a line in the text is a walk down its tree that every processor would repeat.
-  std::optional<Index> line_start;
-  std::optional<std::size_t> line_length;
+  std::optional<Index> line_start = std::nullopt;
+  std::optional<std::size_t> line_length = std::nullopt;
 
   // Position in `fragments` of a source column of the line; none before the piece. Positions
   // past the piece's end are at or after its length.

@@ -84,6 +84,62 @@ TEST(LexerCache, AFarJumpEndsWithTheColoursOfLexingFromTheTop) {
   EXPECT_EQ(flat(cache.line(text, far - 1)), expected);
 }
 
+// The pass's states after a run of edits are those of a pass from the top of the last text, and
+// after typing that keeps the rows it takes its earlier states back a little after the edit.
+TEST(LineStatePass, StatesAfterEditsAreExactAndTypingRejoinsTheEarlierOnes) {
+  std::string content;
+  for (int i = 0; i < 20000; ++i) content += i % 997 == 0 ? "a # b\n" : "line\n";
+  Text text(content);
+  auto lexer = std::make_shared<HashLexer>();
+  LineStatePass pass([] {});
+  const auto complete = [&] { return pass.covered_rows() == static_cast<std::size_t>(-1); };
+  const auto expect_exact = [&](const std::string& what) {
+    ASSERT_TRUE(eventually(complete)) << what;
+    HashLexer fresh;
+    auto state = fresh.initial_state();
+    for (std::size_t row = 0; row < text.line_count(); ++row) {
+      if (row % LineStatePass::kEvery == 0) {
+        const auto known = pass.state_before(row);
+        ASSERT_TRUE(known && known->first == row && known->second->equals(*state)) << what << ", row " << row;
+      }
+      state = fresh.lex_line(text.line(row), state).second;
+    }
+  };
+  const auto edit = [&](std::size_t row, std::u32string_view inserted) {
+    const std::size_t changed = row;
+    text = text.insert(text.line_start(row) + 1, inserted);
+    pass.restart(text, lexer, changed);
+  };
+  pass.restart(text, lexer, 0);
+  expect_exact("first pass");
+
+  // How many lines the pass lexes again: a typed letter a little more than the rows between two
+  // states; an edit that changes the states below, or the rows, everything after it.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::u32string>> edits;  // made one right after the other
+    int at_least;
+    int at_most;
+  };
+  const Case cases[] = {
+      {"a letter typed", {{100, U"x"}}, 1, 200},
+      {"a '#' flips every state below", {{100, U"#"}}, 19000, 20000},
+      {"a second '#' flips them back", {{100, U"#"}}, 19000, 20000},
+      {"a line break moves the rows", {{300, U"\n"}}, 19000, 20000},
+      // The rows between the two edits are lexed again as well: the states rejoin after both.
+      {"two edits far apart, no wait between", {{50, U"y"}, {15000, U"#z#"}}, 1, 15200},
+      {"a flip, then typing below it", {{70, U"#"}, {9000, U"q"}}, 19000, 20000},
+  };
+  for (const Case& c : cases) {
+    const int before = lexer->all_calls;
+    for (const auto& [row, inserted] : c.edits) edit(row, inserted);
+    expect_exact(c.what);
+    const int lexed = lexer->all_calls - before;
+    EXPECT_GE(lexed, c.at_least) << c.what;
+    EXPECT_LE(lexed, c.at_most) << c.what;
+  }
+}
+
 // Edits anywhere in a text shown a screen at a time: what the cache hands out must stay what
 // lexing from the top gives, whether the lines below an edit are taken back or lexed again.
 TEST(LexerCache, LinesBelowAnEditStayExact) {
