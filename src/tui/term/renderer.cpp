@@ -65,8 +65,9 @@ void Renderer::invalidate() { valid_ = false; }
 
 Screen Renderer::blank_screen(int width, int height) {
   if (spare_.width() != width || spare_.height() != height) return Screen(width, height);
-  spare_.clear();
-  return std::move(spare_);
+  Screen blank = std::exchange(spare_, Screen());  // no moved-from grid left to hand out again
+  blank.clear();
+  return blank;
 }
 
 std::string Renderer::render(Screen&& next) {

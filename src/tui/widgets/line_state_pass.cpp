@@ -167,7 +167,7 @@ bool LineStatePass::publish(std::uint64_t generation, std::vector<LineLexer::Sta
     states_.insert(states_.end(), batch.begin(), batch.end());
     complete_ = done;
     if (done) earlier_ = {};  // the next edit starts from these states
-    if (rejoined && states_.size() == *rejoined + 1) {
+    if (rejoined && earlier_.states && states_.size() == *rejoined + 1) {
       const auto rest = earlier_.states->begin() + static_cast<std::ptrdiff_t>(*rejoined + 1);
       states_.insert(states_.end(), rest, earlier_.states->end());
       complete_ = earlier_.complete;

@@ -201,6 +201,28 @@ TEST(Renderer, WritesOnlyWhatChanged) {
   EXPECT_EQ(renderer.render(frame), "\x1b[?2026h\x1b[?25l\x1b[?2026l");
 }
 
+// Frames are drawn into the grid of the frame before last: it must come back blank and whole.
+TEST(Renderer, ABlankScreenIsBlankWhateverItsMemoryHeld) {
+  Renderer renderer;
+  for (const char32_t* text : {U"abc", U"中x"}) {
+    Screen frame(5, 2);
+    frame.put(0, 1, text, CellStyle{.fg = 9, .bold = true});
+    frame.cursor = Point{1, 1};
+    renderer.render(std::move(frame));
+  }
+  const auto expect_blank = [](const Screen& s, int width, int height) {
+    ASSERT_EQ(s.width(), width);
+    ASSERT_EQ(s.height(), height);
+    EXPECT_FALSE(s.cursor);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) EXPECT_EQ(s.at(x, y), Cell{}) << x << "," << y;
+    }
+  };
+  expect_blank(renderer.blank_screen(5, 2), 5, 2);
+  expect_blank(renderer.blank_screen(5, 2), 5, 2);  // asked twice without a frame between
+  expect_blank(renderer.blank_screen(7, 3), 7, 3);
+}
+
 TEST(Renderer, EveryAttributeHasItsEscape) {
   const CellStyle all{.fg = 7, .bg = 235, .bold = true, .italic = true, .underline = true,
                       .blink = true, .reverse = true, .hidden = true, .strike = true};
