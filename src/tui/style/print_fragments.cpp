@@ -12,36 +12,9 @@ namespace {
 
 constexpr std::size_t BLOCK = 64 * 1024;  // bytes handed to the stream at a time
 
-// Collects output in a buffer and hands it to the stream in large blocks.
-class BufferedWriter {
- public:
-  explicit BufferedWriter(std::ostream& out) : out_(out) { buffer_.reserve(BLOCK + 256); }
-  ~BufferedWriter() { flush(); }
-  BufferedWriter(const BufferedWriter&) = delete;
-  BufferedWriter& operator=(const BufferedWriter&) = delete;
-
-  std::string& buffer() { return buffer_; }
-  void flush_if_full() {
-    if (buffer_.size() >= BLOCK) flush();
-  }
-  void flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
-  }
-
- private:
-  std::ostream& out_;
-  std::string buffer_;
-};
-
 void print_plain(const Fragments& fragments, std::ostream& out) {
   BufferedWriter writer(out);
-  for (const auto& fragment : fragments) {
-    for (const char32_t c : fragment.text) {
-      base::utf8::append(writer.buffer(), c);
-      writer.flush_if_full();
-    }
-  }
+  for (const auto& fragment : fragments) writer.append(fragment.text);
 }
 
 void print_coloured(const Fragments& fragments, const MergedStyle& style, std::ostream& out) {
@@ -52,9 +25,35 @@ void print_coloured(const Fragments& fragments, const MergedStyle& style, std::o
 
 }  // namespace
 
-ColouredPrinter::ColouredPrinter(const MergedStyle& style, std::ostream& out) : style_(style), out_(out) {
-  buffer_.reserve(BLOCK + 256);
+BufferedWriter::BufferedWriter(std::ostream& out) : out_(out) { buffer_.reserve(BLOCK + 256); }
+
+BufferedWriter::~BufferedWriter() { flush(); }
+
+void BufferedWriter::append(std::u32string_view text) {
+  constexpr std::size_t kSlice = BLOCK / 4;
+  for (std::size_t at = 0; at < text.size(); at += kSlice) {
+    for (const char32_t c : text.substr(at, kSlice)) {
+      if (c < 0x80) {
+        buffer_.push_back(static_cast<char>(c));
+      } else {
+        base::utf8::append(buffer_, c);
+      }
+    }
+    flush_if_full();
+  }
 }
+
+void BufferedWriter::flush_if_full() {
+  if (buffer_.size() >= BLOCK) flush();
+}
+
+void BufferedWriter::flush() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
+  out_.flush();
+}
+
+ColouredPrinter::ColouredPrinter(const MergedStyle& style, std::ostream& out) : style_(style), writer_(out) {}
 
 ColouredPrinter::~ColouredPrinter() { finish(); }
 
@@ -70,22 +69,21 @@ void ColouredPrinter::print(std::string_view style, std::u32string_view text) {
     const std::u32string_view run = text.substr(0, newline);
     if (!run.empty()) {
       set(resolved_look_);
-      append(run);
+      writer_.append(run);
     }
     if (newline == std::u32string_view::npos) break;
     if (current_.bg >= 0 || current_.reverse) set(CellStyle{});
-    buffer_.push_back('\n');
+    writer_.append('\n');
     text.remove_prefix(newline + 1);
   }
-  if (buffer_.size() >= BLOCK) flush();
+  writer_.flush_if_full();
 }
 
 void ColouredPrinter::finish() {
   if (finished_) return;
   finished_ = true;
   set(CellStyle{});
-  flush();
-  out_.flush();
+  writer_.flush();
 }
 
 void ColouredPrinter::set(const CellStyle& look) {
@@ -93,32 +91,13 @@ void ColouredPrinter::set(const CellStyle& look) {
   current_ = look;
   for (const auto& [known, sequence] : sequences_) {
     if (known == look) {
-      buffer_ += sequence;
+      writer_.append(sequence);
       return;
     }
   }
   std::string sequence = sgr(look);
-  buffer_ += sequence;
+  writer_.append(sequence);
   if (sequences_.size() < 64) sequences_.emplace_back(look, std::move(sequence));
-}
-
-void ColouredPrinter::append(std::u32string_view run) {
-  constexpr std::size_t kSlice = BLOCK / 4;  // a huge token never gathers in memory whole
-  for (std::size_t at = 0; at < run.size(); at += kSlice) {
-    for (const char32_t c : run.substr(at, kSlice)) {
-      if (c < 0x80) {
-        buffer_.push_back(static_cast<char>(c));
-      } else {
-        base::utf8::append(buffer_, c);
-      }
-    }
-    if (buffer_.size() >= BLOCK) flush();
-  }
-}
-
-void ColouredPrinter::flush() {
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  buffer_.clear();
 }
 
 void print_fragments(const Fragments& fragments, const MergedStyle& style, std::ostream& out,

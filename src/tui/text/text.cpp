@@ -260,23 +260,37 @@ char32_t Text::at(Index i) const {
   return base::utf8::decode(p, base::utf8::sequence_length(p, data.size() - b));
 }
 
+namespace {
+
+// `bytes` (valid UTF-8) put in at `pos` inside the leaf there; none when it has no room.
+NodePtr inserted_in_leaf(const NodePtr& root, Index pos, std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > tree::max_leaf_bytes()) return nullptr;
+  return tree::edit_in_leaf(root, pos, 0, bytes);
+}
+
+NodePtr spliced(const NodePtr& root, Index pos, const NodePtr& piece) {
+  auto [left, right] = tree::split(root, pos);
+  return tree::join(tree::join(left, piece), right);
+}
+
+}  // namespace
+
 Text Text::insert(Index pos, const Text& t) const {
   pos = std::min(pos, size());
   if (t.empty()) return *this;
   if (t.byte_size() <= tree::max_leaf_bytes()) {
-    if (NodePtr edited = tree::edit_in_leaf(root_, pos, 0, t.to_utf8())) return Text(edited);
+    if (NodePtr edited = inserted_in_leaf(root_, pos, t.to_utf8())) return Text(edited);
   }
-  auto [left, right] = tree::split(root_, pos);
-  return Text(tree::join(tree::join(left, t.root_), right));
+  return Text(spliced(root_, pos, t.root_));
 }
 
 Text Text::insert(Index pos, std::u32string_view s) const {
-  // A typed character goes straight into its leaf: encoding gives valid UTF-8 already.
+  // Encoding gives valid UTF-8 already: a typed character needs no tree of its own.
+  pos = std::min(pos, size());
   const std::string bytes = tui::to_utf8(s);
-  if (!bytes.empty() && bytes.size() <= tree::max_leaf_bytes()) {
-    if (NodePtr edited = tree::edit_in_leaf(root_, std::min(pos, size()), 0, bytes)) return Text(edited);
-  }
-  return insert(pos, Text(bytes));
+  if (bytes.empty()) return *this;
+  if (NodePtr edited = inserted_in_leaf(root_, pos, bytes)) return Text(edited);
+  return Text(spliced(root_, pos, Text(bytes).root_));
 }
 
 Text Text::erase(Index pos, std::size_t count) const {
