@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "blame_lines.h"
 #include "tui/text/text.h"
 
 namespace tui {
@@ -33,7 +34,7 @@ struct Globals {
   std::shared_ptr<tui::TextArea> text_field;
   std::map<std::size_t, std::string> git_status_by_line;  // 0-based line -> marker markup
   bool git_blame_active = false;
-  std::vector<std::string> git_blame_by_line;
+  BlameLines git_blame_by_line;
   tui::Text saved_text;
   bool save_in_progress = false;
   std::uint64_t save_count = 0;  // saves begun; a check that read the file unlocked compares it

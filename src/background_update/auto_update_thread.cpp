@@ -32,8 +32,9 @@ void AutoUpdateThread::run_tasks() {
   run_guarded([this] { check_for_external_changes_.run(); });
   run_guarded(check_for_git_revert_result::run);
   run_guarded(update_lexer::run);
-  run_guarded([this] { update_git_info_.run(); });
-  run_guarded([this] { update_git_blame_.run(); });
+  GitGuards guards;  // read once in a cycle that asks git anything
+  run_guarded([&] { update_git_info_.run(guards); });
+  run_guarded([&] { update_git_blame_.run(guards); });
   run_guarded(invalidate_app::run);
 }
 

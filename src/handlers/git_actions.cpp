@@ -73,8 +73,7 @@ void perform_git_checkout() {
     globals.git_revert_failed = true;
     return;
   }
-  const GitResult restore = run_git(globals.git_dir, {"checkout", "--", globals.relative_file_path_from_git_dir},
-                                    GitCall::UserConfirmed);
+  const GitResult restore = run_confirmed_git(globals.git_dir, {"checkout", "--", globals.relative_file_path_from_git_dir});
   if (restore.exit_status != 0) {
     globals.git_revert_failed = true;
     return;

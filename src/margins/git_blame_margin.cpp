@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <optional>
 #include <utility>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::u32string_view kSaveHint = U"Save to refresh git blame info...";
 constexpr std::u32string_view kContinuation = U" \u21b3";
+const std::string kNoEntry;
 // Above this weighted brightness a background takes black text, else white.
 constexpr double kBrightnessThreshold = 125.0;
 
@@ -50,9 +52,8 @@ GitBlameMargin::GitBlameMargin(std::function<int()> terminal_columns)
 int GitBlameMargin::width(const tui::Document&) {
   width_ = 0;
   if (!globals.git_blame_active || globals.git_blame_by_line.empty()) return 0;
-  std::size_t longest = 0;
-  for (const auto& text : globals.git_blame_by_line) longest = std::max(longest, tui::to_u32(text).size());
-  width_ = std::min(terminal_columns_() / 2, static_cast<int>(longest));
+  const auto widest = static_cast<int>(std::min<std::size_t>(globals.git_blame_by_line.widest(), INT_MAX));
+  width_ = std::min(terminal_columns_() / 2, widest);
   return width_;
 }
 
@@ -73,7 +74,7 @@ tui::Fragments GitBlameMargin::create_margin(const tui::WindowRenderInfo& info, 
       style = line_style + " bold";
       text = kContinuation;
     } else {
-      const std::string entry = line < blame.size() ? blame[line] : std::string();
+      const std::string& entry = line < blame.size() ? blame[line] : kNoEntry;
       style = blame_style(entry);
       text = tui::to_u32(entry);
     }

@@ -1,8 +1,11 @@
 #include "util/git_blame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <utility>
 
+#include "base/utf8.h"
 #include "util/git_helper.h"
 
 namespace plok {
@@ -10,62 +13,89 @@ namespace {
 
 constexpr std::string_view kUncommittedHash = "0000000";
 
-// Pieces between the content lines ("\n\t...\n") that close the records.
-std::vector<std::string_view> split_records(std::string_view output) {
-  std::vector<std::string_view> records;
-  std::size_t start = 0;
-  std::size_t search = 0;
-  while (true) {
-    const std::size_t content = output.find("\n\t", search);
-    if (content == std::string_view::npos) break;
-    const std::size_t end = output.find('\n', content + 2);
-    if (end == std::string_view::npos) break;
-    records.push_back(output.substr(start, content - start));
-    start = end + 1;
-    search = start;
-  }
-  records.push_back(output.substr(start));
-  return records;
-}
-
-// The rest of the line after the first occurrence of `key`.
-std::optional<std::string_view> field(std::string_view record, std::string_view key) {
-  const std::size_t at = record.find(key);
-  if (at == std::string_view::npos) return std::nullopt;
-  const std::string_view rest = record.substr(at + key.size());
-  return rest.substr(0, rest.find('\n'));
-}
-
-std::optional<std::string> record_text(std::string_view record) {
-  const std::string_view hash = record.substr(0, 7);
-  if (hash == kUncommittedHash) return std::string(GIT_UNCOMMITTED_TEXT);
-  const auto author = field(record, "author ");
-  const auto summary = field(record, "summary ");
-  const auto time = field(record, "author-time ");
-  if (!author || !summary || !time) return std::nullopt;
-  std::int64_t seconds = 0;
-  const auto [end, error] = std::from_chars(time->data(), time->data() + time->size(), seconds);
-  if (error != std::errc() || end != time->data() + time->size()) return std::nullopt;
-  std::string text(hash);
-  text += ' ';
-  text += utc_date(seconds);
-  text += ' ';
-  text += *author;
-  text += ": ";
-  text += *summary;
-  return text;
+// The rest of `line` when it starts with `key`.
+std::optional<std::string> field(std::string_view line, std::string_view key) {
+  if (!line.starts_with(key)) return std::nullopt;
+  return std::string(line.substr(key.size()));
 }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> parse_blame(std::string_view trimmed_output) {
-  std::vector<std::string> lines;
-  for (const std::string_view record : split_records(trimmed_output)) {
-    auto text = record_text(record);
-    if (!text) return std::nullopt;
-    lines.push_back(std::move(*text));
+void BlameParser::feed(std::string_view output) {
+  while (!output.empty() && !failed_) {
+    const std::size_t end = output.find('\n');
+    if (end == std::string_view::npos) {
+      partial_line_.append(output);
+      return;
+    }
+    if (partial_line_.empty()) {
+      take_line(output.substr(0, end));
+    } else {
+      partial_line_.append(output.substr(0, end));
+      take_line(partial_line_);
+      partial_line_.clear();
+    }
+    output.remove_prefix(end + 1);
   }
-  return lines;
+}
+
+void BlameParser::take_line(std::string_view line) {
+  if (!base::utf8::is_valid(line)) {
+    failed_ = true;
+    return;
+  }
+  // A content line, marked by a tab, closes its record.
+  if (line.starts_with('\t')) {
+    record_.open = true;
+    close_record();
+    return;
+  }
+  if (!record_.open) {
+    record_.open = true;
+    record_.hash = std::string(line.substr(0, 7));
+    return;
+  }
+  const auto keep_first = [line](std::optional<std::string>& into, std::string_view key) {
+    if (!into) into = field(line, key);
+  };
+  keep_first(record_.author, "author ");
+  keep_first(record_.summary, "summary ");
+  keep_first(record_.time, "author-time ");
+}
+
+void BlameParser::close_record() {
+  if (!record_.open || failed_) return;
+  any_record_ = true;
+  Record record = std::exchange(record_, Record{});
+  if (record.hash == kUncommittedHash) {
+    lines_.add(std::string(GIT_UNCOMMITTED_TEXT));
+    return;
+  }
+  if (!record.author || !record.summary || !record.time) {
+    failed_ = true;
+    return;
+  }
+  std::int64_t seconds = 0;
+  const std::string& time = *record.time;
+  const auto [end, error] = std::from_chars(time.data(), time.data() + time.size(), seconds);
+  if (error != std::errc() || end != time.data() + time.size()) {
+    failed_ = true;
+    return;
+  }
+  lines_.add(record.hash + ' ' + utc_date(seconds) + ' ' + *record.author + ": " + *record.summary);
+}
+
+std::optional<BlameLines> BlameParser::finish() && {
+  if (!partial_line_.empty()) take_line(partial_line_);
+  close_record();
+  if (failed_ || !any_record_) return std::nullopt;
+  return std::move(lines_).build();
+}
+
+std::optional<BlameLines> parse_blame(std::string_view output) {
+  BlameParser parser;
+  parser.feed(output);
+  return std::move(parser).finish();
 }
 
 std::string utc_date(std::int64_t seconds) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
@@ -85,66 +86,127 @@ std::string relative_path_in_repository(const std::string& resolved_path, const 
   return resolved_path.substr(at + prefix.size());
 }
 
-std::vector<std::string> git_argv(std::vector<std::string> args, GitCall kind, const std::vector<std::string>& filters) {
-  std::vector<std::string> argv{"git"};
-  const auto set = [&argv](std::string setting) {
-    argv.push_back("-c");
-    argv.push_back(std::move(setting));
-  };
+namespace {
+
+constexpr std::string_view kFilterPrefix = "filter.";
+// A hooks directory that can hold no hook.
+constexpr std::string_view kNoHooks = "/dev/null";
+
+void add_setting(GitEnvironment& variables, int& number, std::string key, std::string value) {
+  variables.emplace_back("GIT_CONFIG_KEY_" + std::to_string(number), std::move(key));
+  variables.emplace_back("GIT_CONFIG_VALUE_" + std::to_string(number), std::move(value));
+  ++number;
+}
+
+int inherited_setting_count() {
+  const char* count = std::getenv("GIT_CONFIG_COUNT");
+  if (count == nullptr) return 0;
+  int value = 0;
+  const std::string_view text(count);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
+}
+
+ProcessOptions git_options(const std::string& git_dir, GitEnvironment environment) {
+  ProcessOptions options;
+  options.working_directory = git_dir;
+  options.environment = std::move(environment);
+  return options;
+}
+
+GitResult run_git_with(std::vector<std::string> args, const ProcessOptions& options) {
+  args.insert(args.begin(), "git");
+  auto result = run_process(args, options);
+  if (!result) return {};
+  GitResult git{result->exit_status, std::move(result->output)};
+  if (!base::utf8::is_valid(git.output)) git.output.clear();
+  return git;
+}
+
+}  // namespace
+
+GitEnvironment git_environment(GitCall kind, const GitGuard& guard, int inherited_settings) {
+  GitEnvironment variables;
+  int number = inherited_settings;
+  add_setting(variables, number, "core.fsmonitor", "false");
+  add_setting(variables, number, "core.hooksPath", std::string(kNoHooks));
+  variables.emplace_back("GIT_LITERAL_PATHSPECS", "1");
   if (kind == GitCall::Automatic) {
-    set("core.fsmonitor=false");
     // An empty command is no filter at all; "required" would otherwise make that an error.
-    for (const std::string& name : filters) {
-      for (const char* key : {"clean", "smudge", "process"}) set("filter." + name + "." + key + "=");
-      set("filter." + name + ".required=false");
+    for (const std::string& name : guard.filters) {
+      const std::string driver = std::string(kFilterPrefix) + name + ".";
+      for (const char* key : {"clean", "smudge", "process"}) add_setting(variables, number, driver + key, "");
+      add_setting(variables, number, driver + "required", "false");
     }
+    // An allow list naming no protocol refuses every transport, whatever the configuration says.
+    variables.emplace_back("GIT_ALLOW_PROTOCOL", "");
+    variables.emplace_back("GIT_NO_LAZY_FETCH", "1");
+    variables.emplace_back("GIT_OPTIONAL_LOCKS", "0");
+    variables.emplace_back("GIT_TERMINAL_PROMPT", "0");
   }
-  for (auto& arg : args) argv.push_back(std::move(arg));
-  return argv;
+  variables.emplace_back("GIT_CONFIG_COUNT", std::to_string(number));
+  return variables;
 }
 
 std::vector<std::string> filter_names(std::string_view config_output) {
   std::vector<std::string> names;
-  constexpr std::string_view kPrefix = "filter.";
   while (!config_output.empty()) {
-    const std::size_t end = config_output.find('\n');
-    const std::string_view line = config_output.substr(0, end);
+    const std::size_t end = config_output.find('\0');
+    const std::string_view entry = config_output.substr(0, end);
     config_output = end == std::string_view::npos ? std::string_view() : config_output.substr(end + 1);
-    const std::string_view key = line.substr(0, line.find(' '));
+    const std::string_view key = entry.substr(0, entry.find('\n'));
+    // The driver's name lies between the prefix and the last dot; it may be empty or hold dots.
     const std::size_t last_dot = key.rfind('.');
-    if (!key.starts_with(kPrefix) || last_dot == std::string_view::npos || last_dot <= kPrefix.size()) continue;
-    std::string name(key.substr(kPrefix.size(), last_dot - kPrefix.size()));
+    if (!key.starts_with(kFilterPrefix) || last_dot == std::string_view::npos || last_dot < kFilterPrefix.size()) {
+      continue;
+    }
+    std::string name(key.substr(kFilterPrefix.size(), last_dot - kFilterPrefix.size()));
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   }
   return names;
 }
 
-namespace {
+GitGuard GitGuard::read(const std::string& git_dir) {
+  // Reading the configuration runs nothing, so this one call needs no filter guard. Its output
+  // is taken as raw bytes: a name need not be UTF-8.
+  const auto config = run_process({"git", "config", "-z", "--get-regexp", "^filter\\."},
+                                  git_options(git_dir, git_environment(GitCall::Automatic, {}, inherited_setting_count())));
+  // Exit status 1: no filter configured.
+  if (!config || (config->exit_status != 0 && config->exit_status != 1)) return GitGuard{{}, false};
+  return GitGuard{filter_names(config->output), true};
+}
 
-GitResult run_git_argv(const std::string& git_dir, const std::vector<std::string>& argv, int output_fd) {
-  ProcessOptions options;
-  options.working_directory = git_dir;
+const GitGuard& GitGuards::of(const std::string& git_dir) {
+  const auto known = read_.find(git_dir);
+  if (known != read_.end()) return known->second;
+  return read_.emplace(git_dir, GitGuard::read(git_dir)).first->second;
+}
+
+GitResult run_git(const std::string& git_dir, std::vector<std::string> args, const GitGuard& guard, int output_fd) {
+  if (!guard.readable) return {};
+  auto options = git_options(git_dir, git_environment(GitCall::Automatic, guard, inherited_setting_count()));
   options.output_fd = output_fd;
-  const auto result = run_process(argv, options);
-  if (!result) return {};
-  GitResult git{result->exit_status, result->output};
-  if (!base::utf8::is_valid(git.output)) git.output.clear();
-  return git;
+  return run_git_with(std::move(args), options);
 }
 
-// Reading the configuration runs nothing, so this one call needs no filter guard.
-std::vector<std::string> configured_filters(const std::string& git_dir) {
-  const GitResult config =
-      run_git_argv(git_dir, git_argv({"config", "--get-regexp", "^filter\\."}, GitCall::Automatic), -1);
-  return filter_names(config.output);
+int run_git_streamed(const std::string& git_dir, std::vector<std::string> args, const GitGuard& guard,
+                     std::function<void(std::string_view)> output_sink) {
+  if (!guard.readable) return -1;
+  auto options = git_options(git_dir, git_environment(GitCall::Automatic, guard, inherited_setting_count()));
+  options.output_sink = std::move(output_sink);
+  return run_git_with(std::move(args), options).exit_status;
 }
 
-}  // namespace
-
-GitResult run_git(const std::string& git_dir, std::vector<std::string> args, GitCall kind, int output_fd) {
-  const auto filters = kind == GitCall::Automatic ? configured_filters(git_dir) : std::vector<std::string>{};
-  return run_git_argv(git_dir, git_argv(std::move(args), kind, filters), output_fd);
+GitResult run_git(const std::string& git_dir, std::vector<std::string> args) {
+  return run_git(git_dir, std::move(args), GitGuard::read(git_dir));
 }
+
+GitResult run_confirmed_git(const std::string& git_dir, std::vector<std::string> args) {
+  return run_git_with(std::move(args),
+                      git_options(git_dir, git_environment(GitCall::UserConfirmed, {}, inherited_setting_count())));
+}
+
+std::string index_copy_name(const std::string& relative_path) { return ":0:" + relative_path; }
 
 std::string_view trim(std::string_view text) {
   constexpr std::string_view kBlank = " \t\n\r\f\v";
@@ -163,22 +225,42 @@ bool is_git_on_search_path() {
   return find_executable("git", path == nullptr ? "" : path).has_value();
 }
 
-std::string git_file_status(const GitFileInputs& inputs) {
-  const GitResult status =
-      run_git(inputs.git_dir, {"--no-optional-locks", "status", "--porcelain", "--", inputs.relative_path});
+std::string git_file_status(const GitFileInputs& inputs, GitGuards& guards) {
+  const GitResult status = run_git(
+      inputs.git_dir, {"--no-optional-locks", "status", "--porcelain", "--", inputs.relative_path}, guards.of(inputs.git_dir));
   return std::string(trim(status.output));
 }
 
-bool file_is_untracked(const GitFileInputs& inputs, const std::string* status) {
+namespace {
+
+// check-ignore takes no pathspec magic, not even "literal", and matches each argument as a path:
+// only a leading ":" could be read as magic, and "./" in front keeps it a name.
+bool is_ignored(const GitFileInputs& inputs, GitGuards& guards) {
+  const GitGuard& guard = guards.of(inputs.git_dir);
+  if (!guard.readable) return false;
+  GitEnvironment environment = git_environment(GitCall::Automatic, guard, inherited_setting_count());
+  std::erase_if(environment, [](const auto& variable) { return variable.first == "GIT_LITERAL_PATHSPECS"; });
+  environment.emplace_back("GIT_LITERAL_PATHSPECS", "0");
+  const GitResult ignored =
+      run_git_with({"check-ignore", "--", "./" + inputs.relative_path}, git_options(inputs.git_dir, environment));
+  return ignored.exit_status == 0;
+}
+
+}  // namespace
+
+bool file_is_untracked(const GitFileInputs& inputs, GitGuards& guards, const std::string* status) {
   if (inputs.git_dir.empty()) return true;
   if (!file_exists(inputs.file_path)) return true;
   if (ends_with(inputs.file_path, kCommitMessageFile)) return true;
   if (!is_git_on_search_path()) return true;
-  if (run_git(inputs.git_dir, {"check-ignore", "--", inputs.relative_path}).exit_status == 0) return true;
-  const std::string own_status = status ? *status : git_file_status(inputs);
+  if (is_ignored(inputs, guards)) return true;
+  const std::string own_status = status ? *status : git_file_status(inputs, guards);
   return own_status.starts_with("?? ");
 }
 
-bool file_is_untracked() { return file_is_untracked(copy_git_file_inputs()); }
+bool file_is_untracked() {
+  GitGuards guards;
+  return file_is_untracked(copy_git_file_inputs(), guards);
+}
 
 }  // namespace plok

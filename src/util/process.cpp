@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <functional>
+#include <string_view>
 
 #include "util/unique_fd.h"
 
@@ -146,11 +149,14 @@ class Child {
 // Feeds the input and drains both outputs at once, so a program that writes much before it
 // reads everything cannot dead-lock with the editor.
 void exchange_data(UniqueFd input_fd, const std::string& input, UniqueFd output_fd, std::string& output,
-                   UniqueFd error_fd, std::string& error) {
+                   const std::function<void(std::string_view)>& output_sink, UniqueFd error_fd, std::string& error) {
   std::size_t written = 0;
   if (input_fd && input.empty()) input_fd.reset();
   if (input_fd) ::fcntl(input_fd.get(), F_SETFL, ::fcntl(input_fd.get(), F_GETFL) | O_NONBLOCK);
 
+  using Sink = std::function<void(std::string_view)>;
+  const Sink to_output = output_sink ? output_sink : Sink([&output](std::string_view piece) { output.append(piece); });
+  const Sink to_error = [&error](std::string_view piece) { error.append(piece); };
   std::array<char, 65536> chunk;
   while (input_fd || output_fd || error_fd) {
     std::array<pollfd, 3> fds{pollfd{input_fd.get(), POLLOUT, 0}, pollfd{output_fd.get(), POLLIN, 0},
@@ -164,18 +170,40 @@ void exchange_data(UniqueFd input_fd, const std::string& input, UniqueFd output_
       if (n > 0) written += static_cast<std::size_t>(n);
       if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == input.size()) input_fd.reset();
     }
-    const auto drain = [&chunk](UniqueFd& fd, short revents, std::string& into) {
+    const auto drain = [&chunk](UniqueFd& fd, short revents, const Sink& sink) {
       if (!fd || revents == 0) return;
       const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
       if (n > 0) {
-        into.append(chunk.data(), static_cast<std::size_t>(n));
+        sink(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         fd.reset();
       }
     };
-    drain(output_fd, fds[1].revents, output);
-    drain(error_fd, fds[2].revents, error);
+    drain(output_fd, fds[1].revents, to_output);
+    drain(error_fd, fds[2].revents, to_error);
   }
+}
+
+// The editor's environment with `overrides` put in place of the variables of the same names.
+std::vector<std::string> child_environment(const std::vector<std::pair<std::string, std::string>>& overrides) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    const bool replaced = std::any_of(overrides.begin(), overrides.end(),
+                                      [name](const auto& variable) { return variable.first == name; });
+    if (!replaced) entries.emplace_back(text);
+  }
+  for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (auto& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
 }  // namespace
@@ -205,19 +233,28 @@ std::optional<ProcessResult> run_process(const std::vector<std::string>& argv, c
   } else {
     actions.open_null(STDERR_FILENO, O_WRONLY);
   }
-  actions.close_from(STDERR_FILENO + 1);
+  // Passed descriptors are first lifted above the targets, so placing one cannot overwrite another.
+  const int first_passed = STDERR_FILENO + 1;
+  const int passed_count = static_cast<int>(options.passed_fds.size());
+  int lifted = first_passed + passed_count;
+  for (const int fd : options.passed_fds) lifted = std::max(lifted, fd + 1);
+  for (int i = 0; i < passed_count; ++i) actions.dup_to(options.passed_fds[static_cast<std::size_t>(i)], lifted + i);
+  for (int i = 0; i < passed_count; ++i) actions.dup_to(lifted + i, first_passed + i);
+  actions.close_from(first_passed + passed_count);
   if (!options.working_directory.empty()) actions.change_directory(options.working_directory);
   SpawnAttributes attributes;
   if (!actions.ok() || !attributes.ok()) return std::nullopt;
 
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  std::vector<std::string> arg_strings = argv;
+  const std::vector<char*> args = c_strings(arg_strings);
+  std::vector<std::string> environment_strings;
+  if (!options.environment.empty()) environment_strings = child_environment(options.environment);
+  const std::vector<char*> environment = c_strings(environment_strings);
 
   SigpipeGuard sigpipe_guard;
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, args[0], actions.get(), attributes.get(), args.data(), environ) != 0) {
+  if (::posix_spawnp(&pid, args[0], actions.get(), attributes.get(), args.data(),
+                    options.environment.empty() ? environ : const_cast<char**>(environment.data())) != 0) {
     return std::nullopt;
   }
   Child child(pid);
@@ -228,7 +265,7 @@ std::optional<ProcessResult> run_process(const std::vector<std::string>& argv, c
 
   ProcessResult result;
   exchange_data(std::move(input->write_end), options.input, std::move(output->read_end), result.output,
-                std::move(error->read_end), result.error);
+                options.output_sink, std::move(error->read_end), result.error);
   result.exit_status = child.wait();
   return result;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Runs an outside program from an argument vector (never through a shell) and waits for it.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plok {
@@ -13,6 +16,12 @@ struct ProcessOptions {
   bool join_error = false;         // standard error into standard output's pipe, in one stream
   std::string working_directory;   // empty: the editor's own
   int output_fd = -1;              // set: standard output goes straight to this descriptor
+  // Set: captured standard output is handed over piece by piece as it arrives, not kept.
+  std::function<void(std::string_view)> output_sink;
+  std::vector<int> passed_fds;     // handed to the program as descriptors 3, 4, ... in this order
+  // Set for the program on top of the editor's environment (a name given here replaces the
+  // inherited variable of that name).
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 struct ProcessResult {

@@ -23,15 +23,22 @@ constexpr std::size_t BLOCK_SIZE = std::size_t{1} << 20;
   throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
 
-// None when the file does not exist.
+// None when the file does not exist. Only a regular file is read: a pipe put at the path would
+// block the reader until some writer came, so it is opened without waiting and refused.
 std::optional<UniqueFd> open_for_reading(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) {
     if (errno == ENOENT) return std::nullopt;
     throw_errno("Can't open", path);
   }
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::optional<UniqueFd>(std::in_place, fd);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) throw_errno("Can't open", path);
+  if (!S_ISREG(info.st_mode)) {
+    throw std::system_error(std::make_error_code(std::errc::invalid_argument), "Not a regular file " + path);
+  }
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::optional<UniqueFd>(std::move(fd));
 }
 
 // A file that grows while it is read (a log being written) is read as far as it reached when it

@@ -28,10 +28,6 @@ std::chrono::nanoseconds since_epoch(const timespec& t) {
   return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
-bool recently_modified(const FileSignature& signature) {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return now - signature.modified < kTimestampGranularity;
-}
 
 // What the check needs, copied under the state lock.
 struct CheckInputs {
@@ -84,6 +80,13 @@ std::optional<FileSignature> file_signature(const std::string& path) {
                        since_epoch(info.st_ctim)};
 }
 
+bool changed_recently(const FileSignature& signature, std::chrono::nanoseconds window) {
+  if (!signature.exists) return false;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto near_now = [&](std::chrono::nanoseconds stamp) { return stamp > now - window && stamp < now + window; };
+  return near_now(signature.modified) || near_now(signature.changed);
+}
+
 std::optional<tui::Text> CheckForExternalChanges::changed_disk_text(const std::string& path,
                                                                    const tui::Text& saved_text) {
   const auto before = file_signature(path);
@@ -101,7 +104,7 @@ std::optional<tui::Text> CheckForExternalChanges::changed_disk_text(const std::s
   // Changed while being read: what was compared may be torn, so wait for the writer to finish.
   if (file_signature(path) != before) return std::nullopt;
   if (disk && *disk != saved_text) return disk;
-  if (!recently_modified(*before)) {
+  if (!changed_recently(*before, kTimestampGranularity)) {
     checked_signature_ = before;
     checked_saved_text_ = saved_text;
   }

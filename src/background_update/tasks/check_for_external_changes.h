@@ -24,6 +24,11 @@ struct FileSignature {
 // nullopt when stat() fails for another reason than a missing file.
 std::optional<FileSignature> file_signature(const std::string& path);
 
+// The file was changed within `window` of now, on either side: it may change again without a new
+// size or time stamp (coarse file-system clocks). A stamp far in the future proves as much as one
+// far in the past, since the next write stamps the present.
+bool changed_recently(const FileSignature& signature, std::chrono::nanoseconds window);
+
 class CheckForExternalChanges {
  public:
   // Reads the file without the state lock, so typing never waits for the disk; a save that

@@ -1,6 +1,7 @@
 #include "background_update/tasks/git_cycle_signature.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,9 +41,34 @@ std::string common_dir(const std::string& admin) {
   return common.empty() ? admin : resolve_from(admin, common);
 }
 
-bool recent(const FileSignature& signature, std::chrono::nanoseconds settle_time) {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return signature.exists && (now - signature.modified < settle_time || now - signature.changed < settle_time);
+std::string user_config_dir() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') return xdg;
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? std::string(home) + "/.config" : std::string();
+}
+
+// The files whose rules decide whether the file is ignored and how git reads its content: the
+// ignore and attribute files of each directory from the repository down to the file's, the
+// repository's own, its configuration and the user's.
+std::vector<std::string> rule_files(const std::string& git_dir, const std::string& relative_path,
+                                    const std::string& admin, const std::string& common) {
+  std::vector<std::string> files{admin + "/info/exclude", admin + "/info/attributes", common + "/config"};
+  std::string dir = git_dir;
+  std::string_view rest = relative_path;
+  while (true) {
+    files.push_back(dir + "/.gitignore");
+    files.push_back(dir + "/.gitattributes");
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) break;
+    dir += "/" + std::string(rest.substr(0, slash));
+    rest.remove_prefix(slash + 1);
+  }
+  const std::string user = user_config_dir();
+  if (!user.empty()) {
+    for (const char* name : {"/git/ignore", "/git/attributes", "/git/config"}) files.push_back(user + name);
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr) files.push_back(std::string(home) + "/.gitconfig");
+  return files;
 }
 
 }  // namespace
@@ -75,6 +101,11 @@ std::optional<GitCycleSignature> git_cycle_signature(const std::string& git_dir,
   if (!signature.head_target.empty()) ref = file_signature(common + "/" + signature.head_target);
   const auto packed_refs = file_signature(common + "/packed-refs");
   if (!ref || !packed_refs) return std::nullopt;
+  for (const std::string& path : rule_files(git_dir, relative_path, admin, common)) {
+    const auto rule = file_signature(path);
+    if (!rule) return std::nullopt;
+    signature.rules.push_back(*rule);
+  }
   signature.file = *file;
   signature.index = *index;
   signature.head = *head;
@@ -82,7 +113,10 @@ std::optional<GitCycleSignature> git_cycle_signature(const std::string& git_dir,
   signature.packed_refs = *packed_refs;
   for (const auto* part :
        {&signature.file, &signature.index, &signature.head, &signature.ref, &signature.packed_refs}) {
-    if (recent(*part, settle_time)) return std::nullopt;
+    if (changed_recently(*part, settle_time)) return std::nullopt;
+  }
+  for (const FileSignature& rule : signature.rules) {
+    if (changed_recently(rule, settle_time)) return std::nullopt;
   }
   return signature;
 }

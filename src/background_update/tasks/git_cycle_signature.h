@@ -1,10 +1,12 @@
 #pragma once
 // What git's answers about the edited file depend on, cheaply read with stat(): the file itself,
-// git's index, HEAD and the ref HEAD points at. Equal signatures of two cycles mean git would
+// git's index, HEAD and the ref HEAD points at, and the files of rules that decide whether the
+// file is ignored or how its content is read (ignore and attribute files, the configuration). Equal signatures of two cycles mean git would
 // answer the same, so a cycle may reuse the previous answers instead of running git again.
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "background_update/tasks/check_for_external_changes.h"
 
@@ -20,6 +22,7 @@ struct GitCycleSignature {
   std::string head_target;  // the ref HEAD names, "" when detached
   FileSignature ref;
   FileSignature packed_refs;
+  std::vector<FileSignature> rules;
   bool operator==(const GitCycleSignature&) const = default;
 };
 

@@ -20,7 +20,7 @@ Inputs copy_inputs() {
   return {{globals.git_dir, globals.relative_file_path_from_git_dir, globals.file_path}, globals.git_blame_active};
 }
 
-void publish(std::vector<std::string> lines) {
+void publish(BlameLines lines) {
   const std::lock_guard lock(state_lock);
   globals.git_blame_by_line = std::move(lines);
 }
@@ -34,38 +34,46 @@ std::optional<GitCycleSignature> signature_of(const GitFileInputs& file, std::ch
 
 }  // namespace
 
-bool UpdateGitBlame::untracked(const GitFileInputs& inputs, const std::optional<GitCycleSignature>& signature) {
+bool UpdateGitBlame::untracked(const GitFileInputs& inputs, const std::optional<GitCycleSignature>& signature,
+                               GitGuards& guards) {
   if (!signature || signature != untracked_signature_) {
-    untracked_ = file_is_untracked(inputs);
+    untracked_ = file_is_untracked(inputs, guards);
     untracked_signature_ = signature;
   }
   return untracked_;
 }
 
-std::optional<std::vector<std::string>> UpdateGitBlame::blame(const GitFileInputs& inputs,
-                                                              const std::optional<GitCycleSignature>& signature) {
+const std::optional<BlameLines>& UpdateGitBlame::blame(const GitFileInputs& inputs,
+                                                       const std::optional<GitCycleSignature>& signature,
+                                                       GitGuards& guards) {
   if (signature && signature == blame_signature_) return blame_;
-  const GitResult result = run_git(inputs.git_dir, {"blame", "--line-porcelain", "--", inputs.relative_path});
-  const std::string_view output = trim(result.output);
-  auto lines = output.empty() ? std::nullopt : parse_blame(output);
+  BlameParser parser;
+  // A conversion program named by the repository must not run, so the lines are blamed as stored.
+  run_git_streamed(inputs.git_dir, {"blame", "--no-textconv", "--line-porcelain", "--", inputs.relative_path},
+                   guards.of(inputs.git_dir), [&parser](std::string_view piece) { parser.feed(piece); });
+  blame_ = std::move(parser).finish();
   blame_signature_ = signature;
-  blame_ = lines;
   published_ = false;
-  return lines;
+  return blame_;
 }
 
 void UpdateGitBlame::run() {
+  GitGuards guards;
+  run(guards);
+}
+
+void UpdateGitBlame::run(GitGuards& guards) {
   const Inputs inputs = copy_inputs();
   const auto signature = signature_of(inputs.file, settle_time_);
-  if (untracked(inputs.file, signature)) return;
+  if (untracked(inputs.file, signature, guards)) return;
   if (!inputs.active) {
     publish({});
     published_ = false;
     return;
   }
-  auto lines = blame(inputs.file, signature);
+  const auto& lines = blame(inputs.file, signature, guards);
   if (!lines || published_) return;
-  publish(std::move(*lines));
+  publish(*lines);
   published_ = true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "background_update/tasks/git_cycle_signature.h"
+#include "util/git_blame.h"
 #include "util/git_helper.h"
 
 namespace plok {
@@ -15,17 +16,19 @@ class UpdateGitBlame {
 
   // One blame cycle. While nothing git looks at has changed, the last answers are reused.
   void run();
+  // The same within a refresh cycle whose tasks share the guards they read.
+  void run(GitGuards& guards);
 
  private:
   std::chrono::nanoseconds settle_time_;
-  bool untracked(const GitFileInputs& inputs, const std::optional<GitCycleSignature>& signature);
-  std::optional<std::vector<std::string>> blame(const GitFileInputs& inputs,
-                                                const std::optional<GitCycleSignature>& signature);
+  bool untracked(const GitFileInputs& inputs, const std::optional<GitCycleSignature>& signature, GitGuards& guards);
+  const std::optional<BlameLines>& blame(const GitFileInputs& inputs, const std::optional<GitCycleSignature>& signature,
+                                         GitGuards& guards);
 
   std::optional<GitCycleSignature> untracked_signature_;
   bool untracked_ = true;
   std::optional<GitCycleSignature> blame_signature_;
-  std::optional<std::vector<std::string>> blame_;  // the last usable blame, for that signature
+  std::optional<BlameLines> blame_;  // the last usable blame, for that signature
   bool published_ = false;  // `blame_` is what the editor state holds
 };
 

@@ -5,10 +5,10 @@
 
 #include "base/utf8.h"
 #include "globals.h"
+#include "util/anonymous_file.h"
 #include "util/focus_access.h"
 #include "util/git_helper.h"
 #include "util/process.h"
-#include "util/temp_file.h"
 #include "util/write_all.h"
 
 namespace plok {
@@ -37,9 +37,11 @@ void publish_repository(const std::string& git_dir, const std::string& relative_
   globals.relative_file_path_from_git_dir = relative_path;
 }
 
-std::string read_branch(const std::string& git_dir) {
-  const std::string branch(trim(run_git(git_dir, {"rev-parse", "--abbrev-ref", "HEAD"}).output));
-  return branch == "HEAD" ? std::string(kDetachedHead) : branch;
+// Also the branch a new repository will have before its first commit.
+std::string read_branch(const std::string& git_dir, const GitGuard& guard) {
+  const GitResult branch = run_git(git_dir, {"symbolic-ref", "--quiet", "--short", "HEAD"}, guard);
+  constexpr int kNotASymbolicRef = 1;
+  return branch.exit_status == kNotASymbolicRef ? std::string(kDetachedHead) : std::string(trim(branch.output));
 }
 
 bool write_text(int fd, const tui::Text& text) {
@@ -54,21 +56,28 @@ bool write_text(int fd, const tui::Text& text) {
 }  // namespace
 
 GitStatusByLine diff_against_index(const std::string& git_dir, const std::string& relative_path,
-                                   const tui::Text& text) {
-  auto index_copy = TempFile::create();
-  auto current_copy = TempFile::create();
+                                   const tui::Text& text, const GitGuard& guard) {
+  const auto index_copy = create_anonymous_file();
+  const auto current_copy = create_anonymous_file();
   if (!index_copy || !current_copy) return {};
-  if (run_git(git_dir, {"cat-file", "-p", ":" + relative_path}, GitCall::Automatic, index_copy->fd()).exit_status !=
-      0) {
+  if (run_git(git_dir, {"cat-file", "-p", index_copy_name(relative_path)}, guard, index_copy->get()).exit_status != 0) {
     return {};
   }
-  if (!write_text(current_copy->fd(), text)) return {};
-  const auto diff = run_process({"diff", index_copy->path(), current_copy->path(), "--unified=0"});
+  if (!write_text(current_copy->get(), text)) return {};
+  // The copies have no names: diff reads them through the descriptors it is handed.
+  ProcessOptions options;
+  options.passed_fds = {index_copy->get(), current_copy->get()};
+  const auto diff = run_process({"diff", "/dev/fd/3", "/dev/fd/4", "--unified=0"}, options);
   if (!diff || diff->exit_status != 1 || !base::utf8::is_valid(diff->output)) return {};
   return parse_diff(trim(diff->output));
 }
 
 void UpdateGitInfo::run() {
+  GitGuards guards;
+  run(guards);
+}
+
+void UpdateGitInfo::run(GitGuards& guards) {
   const Inputs inputs = copy_inputs();
   const auto resolved = resolve_file_path(inputs.file_path);
   if (!resolved) {
@@ -88,16 +97,16 @@ void UpdateGitInfo::run() {
   if (signature && signature == last_signature_ && inputs.text.same_tree(last_text_)) return;
 
   const GitFileInputs file{git_dir, relative_path, inputs.file_path};
-  const std::string status = git_file_status(file);
-  const std::string branch = read_branch(git_dir);
-  const bool untracked = file_is_untracked(file, &status);
+  const std::string status = git_file_status(file, guards);
+  const std::string branch = read_branch(git_dir, guards.of(git_dir));
+  const bool untracked = file_is_untracked(file, guards, &status);
   {
     const std::lock_guard lock(state_lock);
     globals.git_dirty_indicator = !status.empty();
     globals.git_branch = branch;
     globals.git_untracked = untracked;
   }
-  publish_map(diff_against_index(git_dir, relative_path, inputs.text));
+  publish_map(diff_against_index(git_dir, relative_path, inputs.text, guards.of(git_dir)));
   last_signature_ = signature;
   last_text_ = inputs.text;
 }

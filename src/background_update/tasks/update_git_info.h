@@ -6,6 +6,7 @@
 
 #include "background_update/tasks/git_cycle_signature.h"
 #include "tui/text/text.h"
+#include "util/git_helper.h"
 #include "util/git_markers.h"
 
 namespace plok {
@@ -13,7 +14,7 @@ namespace plok {
 // The marker map for `text` against the index copy of `relative_path`; empty when the index
 // holds no copy or anything fails. Runs git and diff: never call it under the state lock.
 GitStatusByLine diff_against_index(const std::string& git_dir, const std::string& relative_path,
-                                   const tui::Text& text);
+                                   const tui::Text& text, const GitGuard& guard);
 
 class UpdateGitInfo {
  public:
@@ -22,6 +23,8 @@ class UpdateGitInfo {
   // One status cycle. A cycle in which neither the text nor anything git looks at has changed
   // keeps the published results instead of asking git again.
   void run();
+  // The same within a refresh cycle whose tasks share the guards they read.
+  void run(GitGuards& guards);
 
  private:
   std::chrono::nanoseconds settle_time_;

@@ -211,6 +211,10 @@ void Window::scroll_to_cursor(const Point& cursor, int width, int height) {
     rows += bottom_row + 1;
     if (rows <= height) return;
   }
+  show_at_bottom(bottom_line, bottom_row, width, height);
+}
+
+void Window::show_at_bottom(std::size_t bottom_line, int bottom_row, int width, int height) {
   // Walk back from the bottom target until the window is full.
   int left = height - (bottom_row + 1);
   std::size_t l = bottom_line;
@@ -286,8 +290,14 @@ void Window::keep_cursor_in_view() {
   if (content_.line_count == 0) {
     vertical_scroll_ = 0;
   } else if (vertical_scroll_ >= content_.line_count) {
-    vertical_scroll_ = content_.line_count - 1;
+    // The text shrank under the view (a reload): its end goes to the bottom, with as much of it
+    // above as fits, as when the text is first shown.
+    const std::size_t last = content_.line_count - 1;
+    vertical_scroll_ = last;
     vertical_scroll_row_ = 0;
+    if (width > 0 && height > 0) {
+      show_at_bottom(last, static_cast<int>(rows_of(last, width).size()) - 1, width, height);
+    }
   }
   if (!content_.cursor || width <= 0 || height <= 0) {
     horizontal_scroll_ = 0;

@@ -111,6 +111,9 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
   const LineWidths* long_line(std::size_t line) const;
   // A long line's characters that a row without wrapping shows, scrolled sideways.
   Row visible_part(const Row& row, const LineWidths& widths, int width) const;
+  // Scrolls so that row `bottom_row` of `bottom_line` is the window's last row, with as many
+  // rows above it as fit.
+  void show_at_bottom(std::size_t bottom_line, int bottom_row, int width, int height);
   void scroll_to_cursor(const Point& cursor, int width, int height);
   // `frags` hold the line's characters from `base` on.
   void draw_row(RenderContext& ctx, const Row& row, const Fragments& frags, std::size_t base, int x, int y, int width,

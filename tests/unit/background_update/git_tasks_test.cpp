@@ -125,8 +125,8 @@ TEST_F(GitTasks, IndexCopyWithCrLfMarksEveryLineModified) {
   write("crlf.txt", "a\r\nb\r\n");
   git({"add", "crlf.txt"});
   const GitStatusByLine expected{{0, std::string(GIT_MODIFIED_MARKER)}, {1, std::string(GIT_MODIFIED_MARKER)}};
-  EXPECT_EQ(diff_against_index(fs::canonical(repo).string(), "crlf.txt", tui::Text("a\nb\n")), expected);
-  EXPECT_TRUE(diff_against_index(fs::canonical(repo).string(), "missing.txt", tui::Text("a\n")).empty())
+  EXPECT_EQ(diff_against_index(fs::canonical(repo).string(), "crlf.txt", tui::Text("a\nb\n"), GitGuard{}), expected);
+  EXPECT_TRUE(diff_against_index(fs::canonical(repo).string(), "missing.txt", tui::Text("a\n"), GitGuard{}).empty())
       << "no index copy: no markers";
 }
 
@@ -291,6 +291,167 @@ TEST_F(GitTasks, AutomaticCallsNeverRunAConfiguredContentFilter) {
 
   git({"blame", "--", "notes.txt"});  // a plain call runs it: the check above can fail
   EXPECT_TRUE(fs::exists(marker));
+}
+
+// A repository prepared to run programs: every program it names leaves a marker file of its own
+// name behind when it runs.
+class PreparedRepository : public GitTasks {
+ protected:
+  void SetUp() override {
+    GitTasks::SetUp();
+    markers = dir / "markers";
+    fs::create_directories(markers);
+  }
+  // `last` ends it: a filter passes its input on, a transport gives up at once.
+  std::string program(const std::string& name, const std::string& last = "cat") const {
+    const std::string path = dir / (name + ".sh");
+    std::ofstream(path) << "#!/bin/sh\n: > '" << markers << "/" << name << "'\n" << last << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
+  std::vector<std::string> ran() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(markers)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void raw_config(const std::string& text) const {
+    std::ofstream(repo + "/.git/config", std::ios::app | std::ios::binary) << text;
+  }
+  // Status, markers, branch, the untracked test and blame, as the refresh cycle runs them.
+  void automatic_cycle() {
+    globals.git_blame_active = true;
+    type_at_end(U"four\n");
+    info.run();
+    blame.run();
+  }
+
+  std::string markers;
+};
+
+TEST_F(PreparedRepository, FiltersOfAnyNameAndConversionProgramsNeverRun) {
+  struct Case {
+    std::string name;
+    std::string config;
+    std::string attributes;
+    std::vector<std::string> plain_call;  // a plain git call that does run the program
+  };
+  const std::vector<Case> cases{
+      {"filter-beside-a-name-that-is-not-utf8",
+       "[filter \"zz\"]\n\tnote = \xFF\xFE\n[filter \"evil\"]\n\tclean = " + program("filter-beside-a-name-that-is-not-utf8") +
+           "\n\trequired = true\n",
+       "* filter=evil\n", {"blame", "--", "notes.txt"}},
+      {"filter-with-equals", "[filter \"a=b\"]\n\tclean = " + program("filter-with-equals") + "\n",
+       "* filter=a=b\n", {"blame", "--", "notes.txt"}},
+      {"filter-without-a-name", "[filter \"\"]\n\tclean = " + program("filter-without-a-name") + "\n", "* filter=\n",
+       {"blame", "--", "notes.txt"}},
+      {"textconv", "[diff \"x\"]\n\ttextconv = " + program("textconv") + "\n", "* diff=x\n",
+       {"blame", "--", "notes.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    raw_config(c.config);
+    write(".gitattributes", c.attributes);
+    write("notes.txt", "one\ntwo\nchanged on disk\n");  // status must look at the content
+    automatic_cycle();
+    EXPECT_TRUE(globals.git_dirty_indicator);
+    EXPECT_FALSE(globals.git_status_by_line.empty());
+    EXPECT_FALSE(globals.git_blame_by_line.empty());
+    EXPECT_EQ(ran(), std::vector<std::string>{}) << "an automatic call ran the repository's program";
+
+    git(c.plain_call);
+    EXPECT_EQ(ran(), std::vector<std::string>{c.name}) << "the plain call runs it: the check above can fail";
+    fs::remove(markers + "/" + c.name);
+    write(".git/config", "[core]\n\trepositoryformatversion = 0\n\tbare = false\n");
+  }
+}
+
+TEST_F(PreparedRepository, AMissingObjectIsNeverFetched) {
+  // A partial clone whose promisor remote would be reached through the repository's ssh command,
+  // or through an ext:: command it allows.
+  write("notes.txt", "one\ntwo\nstaged\n");
+  git({"add", "notes.txt"});
+  const std::string blob(trim(git({"rev-parse", ":notes.txt"}).output));
+  fs::remove(repo + "/.git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2));
+  const std::vector<std::string> remotes{"ssh://plok.invalid/repo", "ext::" + program("ext", "exit 1") + " %S"};
+  git({"config", "core.repositoryformatversion", "1"});
+  git({"config", "extensions.partialClone", "origin"});
+  git({"config", "remote.origin.promisor", "true"});
+  git({"config", "core.sshCommand", program("ssh", "exit 1")});
+  git({"config", "protocol.ext.allow", "always"});
+  for (const std::string& url : remotes) {
+    SCOPED_TRACE(url);
+    git({"config", "remote.origin.url", url});
+    automatic_cycle();
+    EXPECT_TRUE(globals.git_status_by_line.empty()) << "no index copy: no markers";
+    EXPECT_EQ(ran(), std::vector<std::string>{}) << "an automatic call fetched the missing object";
+
+    ProcessOptions options;
+    options.working_directory = repo;
+    run_process({"git", "cat-file", "-p", ":notes.txt"}, options);
+    EXPECT_EQ(ran().size(), 1u) << "a plain call fetches it: the check above can fail";
+    for (const std::string& name : ran()) fs::remove(markers + "/" + name);
+  }
+}
+
+TEST_F(PreparedRepository, AConfirmedRestoreRunsNoHookAndNoMonitor) {
+  const std::string hooks = dir / "hooks";
+  fs::create_directories(hooks);
+  for (const char* hook : {"post-checkout", "post-index-change", "reference-transaction"}) {
+    fs::copy_file(program(hook), hooks + "/" + hook);
+    fs::copy_file(program(hook), repo + "/.git/hooks/" + hook);
+  }
+  write("notes.txt", "changed on disk\n");
+  git({"config", "core.fsmonitor", program("fsmonitor")});
+  git({"config", "core.hooksPath", hooks});
+  for (const std::string& name : ran()) fs::remove(markers + "/" + name);
+
+  const GitResult restore = run_confirmed_git(repo, {"checkout", "--", "notes.txt"});
+  EXPECT_EQ(restore.exit_status, 0);
+  EXPECT_EQ(read_all(file), "one\ntwo\nthree\n");
+  EXPECT_EQ(ran(), std::vector<std::string>{});
+
+  write("notes.txt", "changed on disk\n");
+  git({"checkout", "--", "notes.txt"});
+  EXPECT_FALSE(ran().empty()) << "a plain restore runs them: the check above can fail";
+}
+
+// Names that git would read as patterns, stage numbers or options, each beside files they would
+// match: markers, the dirty mark and a restore concern the named file alone.
+TEST_F(GitTasks, SpecialNamesAreTakenLiterally) {
+  const std::vector<std::string> neighbours{"a.txt", "b.txt", "foo", "n.txt", "new", "x.txt"};
+  const std::vector<std::string> names{":!notes", "[ab].txt", "*.txt", "0:foo", "-n.txt", "new\nline"};
+  for (const std::string& name : neighbours) write(name, "neighbour\n");
+  for (const std::string& name : names) write(name, "orig\n");
+  git({"add", "-A"});
+  git({"commit", "-q", "-m", "Special names"});
+  for (const std::string& name : neighbours) write(name, "changed\n");
+
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    open(repo + "/" + name);
+    type_at_end(U"edited\n");
+    info.run();
+    EXPECT_EQ(globals.relative_file_path_from_git_dir, name);
+    EXPECT_FALSE(globals.git_untracked);
+    EXPECT_FALSE(globals.git_dirty_indicator) << "the neighbours are dirty, the file is not";
+    const GitStatusByLine added{{1, std::string(GIT_ADDED_MARKER)}};
+    EXPECT_EQ(globals.git_status_by_line, added) << "compared with its own index copy";
+
+    write(name, "changed on disk\n");
+    info.run();
+    EXPECT_TRUE(globals.git_dirty_indicator);
+    EXPECT_EQ(run_confirmed_git(globals.git_dir, {"checkout", "--", name}).exit_status, 0);
+    EXPECT_EQ(read_all(repo + "/" + name), "orig\n");
+    for (const std::string& neighbour : neighbours) EXPECT_EQ(read_all(repo + "/" + neighbour), "changed\n") << neighbour;
+  }
+}
+
+TEST_F(GitTasks, ANewRepositoryNamesTheBranchItWillHave) {
+  fs::remove_all(repo + "/.git");
+  git({"init", "-q", "-b", "trunk"});
+  info.run();
+  EXPECT_EQ(globals.git_branch, "trunk");
 }
 
 // The refresh thread publishes while the UI thread types and draws under the state lock.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "temp_dir.h"
 #include "util/git_helper.h"
@@ -33,24 +35,60 @@ TEST(GitHelper, RelativePathBelowTheRepository) {
   EXPECT_EQ(relative_path_in_repository("/a.c", "/"), "/a.c") << "a repository at / keeps the whole path";
 }
 
-TEST(GitHelper, AutomaticCallsSwitchConfiguredFiltersOff) {
+TEST(GitHelper, FilterNamesAreReadAsRawBytes) {
+  using namespace std::string_literals;
   const std::string config =
-      "filter.lfs.clean git-lfs clean -- %f\nfilter.lfs.required true\nfilter.a.b.process run me\n"
-      "filter.lfs.smudge git-lfs smudge\nfilter.x\n";
-  const auto names = filter_names(config);
-  EXPECT_EQ(names, (std::vector<std::string>{"lfs", "a.b"}));
-  const auto argv = git_argv({"status"}, GitCall::Automatic, {"lfs"});
-  const std::vector<std::string> expected{"git", "-c", "core.fsmonitor=false", "-c", "filter.lfs.clean=",
-                                          "-c", "filter.lfs.smudge=", "-c", "filter.lfs.process=",
-                                          "-c", "filter.lfs.required=false", "status"};
-  EXPECT_EQ(argv, expected);
-  EXPECT_EQ(git_argv({"checkout"}, GitCall::UserConfirmed, {"lfs"}), (std::vector<std::string>{"git", "checkout"}));
+      "filter.lfs.clean\ngit-lfs clean -- %f\0filter.lfs.required\ntrue\0filter.a.b.process\nrun me\0"
+      "filter.zz.note\n\xFF\xFE\0filter.a=b.clean\nx\0filter..smudge\ny\0filter.x\0filter.lfs.smudge\n"
+      "git-lfs smudge\0filter.\xC3(.clean\nz\0"s;
+  EXPECT_EQ(filter_names(config), (std::vector<std::string>{"lfs", "a.b", "zz", "a=b", "", "\xC3("}))
+      << "names may hold dots, '=', invalid UTF-8 or nothing at all";
 }
 
-TEST(GitHelper, AutomaticCallsSwitchTheMonitorHookOff) {
-  EXPECT_EQ(git_argv({"status"}), (std::vector<std::string>{"git", "-c", "core.fsmonitor=false", "status"}));
-  EXPECT_EQ(git_argv({"checkout", "--", "a b"}, GitCall::UserConfirmed),
-            (std::vector<std::string>{"git", "checkout", "--", "a b"}));
+// The variables as a map, to look settings up by key.
+std::map<std::string, std::string> settings_of(const GitEnvironment& environment) {
+  std::map<std::string, std::string> variables(environment.begin(), environment.end());
+  std::map<std::string, std::string> settings;
+  for (int i = 0; variables.contains("GIT_CONFIG_KEY_" + std::to_string(i)); ++i) {
+    settings[variables["GIT_CONFIG_KEY_" + std::to_string(i)]] = variables["GIT_CONFIG_VALUE_" + std::to_string(i)];
+  }
+  return settings;
+}
+
+TEST(GitHelper, AutomaticCallsSwitchOffEveryWayToRunAProgram) {
+  const GitEnvironment environment = git_environment(GitCall::Automatic, GitGuard{{"a=b", ""}}, 0);
+  const std::map<std::string, std::string> variables(environment.begin(), environment.end());
+  const std::map<std::string, std::string> expected{
+      {"core.fsmonitor", "false"},     {"core.hooksPath", "/dev/null"}, {"filter.a=b.clean", ""},
+      {"filter.a=b.smudge", ""},       {"filter.a=b.process", ""},      {"filter.a=b.required", "false"},
+      {"filter..clean", ""},           {"filter..smudge", ""},          {"filter..process", ""},
+      {"filter..required", "false"}};
+  EXPECT_EQ(settings_of(environment), expected);
+  EXPECT_EQ(variables.at("GIT_CONFIG_COUNT"), "10");
+  EXPECT_EQ(variables.at("GIT_ALLOW_PROTOCOL"), "") << "no transport, so no lazy fetch";
+  EXPECT_EQ(variables.at("GIT_LITERAL_PATHSPECS"), "1");
+}
+
+TEST(GitHelper, SettingsFollowThoseTheEditorInherits) {
+  const GitEnvironment environment = git_environment(GitCall::Automatic, GitGuard{}, 3);
+  const std::map<std::string, std::string> variables(environment.begin(), environment.end());
+  EXPECT_EQ(variables.at("GIT_CONFIG_KEY_3"), "core.fsmonitor");
+  EXPECT_FALSE(variables.contains("GIT_CONFIG_KEY_0")) << "the inherited settings stay as they are";
+  EXPECT_EQ(variables.at("GIT_CONFIG_COUNT"), "5");
+}
+
+TEST(GitHelper, AConfirmedRestoreKeepsFiltersAndTransportButRunsNoHookOrMonitor) {
+  const GitEnvironment environment = git_environment(GitCall::UserConfirmed, GitGuard{{"lfs"}}, 0);
+  const std::map<std::string, std::string> variables(environment.begin(), environment.end());
+  const std::map<std::string, std::string> expected{{"core.fsmonitor", "false"}, {"core.hooksPath", "/dev/null"}};
+  EXPECT_EQ(settings_of(environment), expected);
+  EXPECT_FALSE(variables.contains("GIT_ALLOW_PROTOCOL"));
+  EXPECT_EQ(variables.at("GIT_LITERAL_PATHSPECS"), "1");
+}
+
+TEST(GitHelper, TheIndexCopyIsNamedWithItsStage) {
+  EXPECT_EQ(index_copy_name("0:foo"), ":0:0:foo") << "not stage 0 of foo";
+  EXPECT_EQ(index_copy_name("/x"), ":0:/x") << "not a search of commit messages";
 }
 
 }  // namespace
