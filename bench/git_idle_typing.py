@@ -2,11 +2,13 @@
 """Whole-program figures for an editor on a large file inside a git repository.
 
   git_idle_typing.py [--rows R] [--cols C] [--warmup S] [--idle S] [--typing S] [--start-keys K]
-                     -- PROGRAM ARGS... FILE
+                     [--setup-keys K] -- PROGRAM ARGS... FILE
       starts the program in a pseudo-terminal, waits for the file's first line on the screen,
-      lets it settle (the first refresh cycles), then reports as key=value pairs:
+      types the set-up keys (plok's Ctrl+B: the blame column), lets it settle (the first refresh
+      cycles), then reports as key=value pairs:
         idle_cpu_pct   CPU time of the program and its waited-for children (git, diff) over the
                        idle period, in per cent of one core;
+        peak_rss_mib   the program's peak resident memory (its children not counted) after idling;
         key_worst_ms / key_median_ms
                        time from writing a key to the terminal until output carrying the typed
                        character arrives, worst and median, typing 10 keys a second.
@@ -53,7 +55,15 @@ class Terminal:
             self.read(0.05)
 
 
-def run(argv, rows, cols, warmup, idle, typing, start_keys):
+def peak_rss_mib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def run(argv, rows, cols, warmup, idle, typing, start_keys, setup_keys):
     needle = squeeze(first_line_of(argv[-1]))
     pid, master = spawn(argv, rows, cols)
     term = Terminal(master)
@@ -65,10 +75,13 @@ def run(argv, rows, cols, warmup, idle, typing, start_keys):
             if time.monotonic() - start > 300:
                 return {"error": "first screen not seen"}
             received += term.read(0.05)
+        if setup_keys:
+            os.write(master, setup_keys.encode())
         term.drain_for(warmup)
         before = cpu_seconds(pid)
         term.drain_for(idle)
         result["idle_cpu_pct"] = f"{100 * (cpu_seconds(pid) - before) / idle:.2f}"
+        result["peak_rss_mib"] = f"{peak_rss_mib(pid):.0f}"
 
         if start_keys:
             os.write(master, start_keys.encode())
@@ -102,9 +115,11 @@ def main():
     parser.add_argument("--idle", type=float, default=30)
     parser.add_argument("--typing", type=float, default=10)
     parser.add_argument("--start-keys", default="", help="typed once before typing starts (vim: i)")
+    parser.add_argument("--setup-keys", default="", help="typed once after the first screen (plok: Ctrl+B)")
     parser.add_argument("argv", nargs="+")
     args = parser.parse_args()
-    result = run(args.argv, args.rows, args.cols, args.warmup, args.idle, args.typing, args.start_keys)
+    result = run(args.argv, args.rows, args.cols, args.warmup, args.idle, args.typing, args.start_keys,
+                 args.setup_keys)
     print(" ".join(f"{k}={v}" for k, v in result.items()))
 
 

@@ -18,6 +18,7 @@ constexpr const char* kEscape = "\x1b";
 constexpr const char* kEnter = "\r";
 constexpr const char* kRight = "\x1b[C";
 constexpr const char* kDown = "\x1b[B";
+constexpr const char* kCtrlEnd = "\x1b[1;5F";
 const std::string kTitle = "File content of 'notes.txt' has changed";
 const std::string kBody = "The file on disk has been externally modified.";
 const std::string kUnsavedQuestion = "Unsaved changes will get lost if you exit without saving.";
@@ -55,6 +56,26 @@ TEST_F(ExternalChange, ReloadShowsTheNewTextAndKeepsTheCursorPlace) {
   EXPECT_FALSE(session_->screen().row_containing("Xsecond line")) << "the typed X is gone";
   session_->type("Y");  // the cursor stayed at row 2, column 2
   ASSERT_TRUE(session_->wait_for_text("sYecond line")) << session_->report();
+}
+
+TEST_F(ExternalChange, ReloadToAShorterTextShowsAllOfIt) {
+  std::string long_text;
+  for (int i = 1; i <= 100; ++i) long_text += "long line " + std::to_string(i) + "\n";
+  change_on_disk(long_text);
+  ASSERT_TRUE(dialog_shown()) << session_->report();
+  session_->type(kRight);
+  session_->type(kEnter);
+  ASSERT_TRUE(dialog_gone()) << session_->report();
+  session_->type(kCtrlEnd);
+  ASSERT_TRUE(session_->wait_for_text("long line 100")) << session_->report();
+
+  change_on_disk("short 1\nshort 2\nshort 3\n");
+  ASSERT_TRUE(dialog_shown()) << session_->report();
+  session_->type(kRight);
+  session_->type(kEnter);
+  ASSERT_TRUE(dialog_gone()) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text("short 3")) << session_->report();
+  EXPECT_TRUE(session_->screen().row_containing("short 1")) << "the view starts at the text's top: " << session_->report();
 }
 
 TEST_F(ExternalChange, IgnoreKeepsTheTextWhichThenCountsAsUnsaved) {

@@ -5,12 +5,14 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pty_session.h"
 #include "sandbox.h"
@@ -145,6 +147,78 @@ TEST_F(Git, RestoreBringsBackTheIndexCopyAndCountsAsSaved) {
   EXPECT_EQ(read_bytes(repo_ / "notes.txt"), "one\ntwo\nthree\n");
   session_->type(kEscape);
   EXPECT_TRUE(exits_cleanly()) << "nothing unsaved after the restore: " << session_->report();
+}
+
+// A repository prepared the way a downloaded one can be: every program its configuration names
+// leaves a marker of its own name behind when it runs.
+TEST_F(Git, APreparedRepositoryRunsNoProgramOfItsOwnAndARestoreTouchesOnlyTheFile) {
+  const fs::path markers = sandbox_.root() / "markers";
+  fs::create_directories(markers);
+  const auto program = [&](const std::string& name) {
+    const fs::path path = sandbox_.root() / (name + ".sh");
+    std::ofstream(path) << "#!/bin/sh\n: > '" << (markers / name).string() << "'\ncat\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+  };
+  const auto ran = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(markers)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const fs::path hooks = sandbox_.root() / "hooks";
+  fs::create_directories(hooks);
+  for (const std::string hook : {"post-checkout", "post-index-change", "pre-commit", "reference-transaction"}) {
+    fs::copy_file(program("configured-" + hook), hooks / hook);
+    fs::copy_file(program(hook), repo_ / ".git/hooks" / hook);
+  }
+  sandbox_.write_file("repo/other.txt", "other\n");
+  sh("git add other.txt && git commit -q -m Other");
+  for (const std::string setting : {"core.fsmonitor", "core.pager", "diff.external", "core.sshCommand", "core.editor",
+                                    "gpg.program", "filter.evil.clean", "filter.evil.smudge", "diff.x.textconv"}) {
+    sh("git config " + setting + " '" + program(setting) + "'");
+  }
+  sh("git config core.hooksPath '" + hooks.string() + "' && git config filter.evil.required true"
+     " && git config credential.helper '!" + program("credential.helper") + "' && git config pager.status true");
+  std::ofstream(repo_ / ".git/config", std::ios::app | std::ios::binary) << "[filter \"zz\"]\n\tnote = \xFF\xFE\n";
+  sandbox_.write_file("repo/.gitattributes", "* filter=evil diff=x\n");
+  sandbox_.write_file("repo/other.txt", "other, changed\n");
+  fs::remove_all(markers);
+  fs::create_directories(markers);
+
+  open();
+  wait_for_first_git_cycle();
+  session_->type("X");
+  ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << session_->report();
+  session_->type("\x13");  // Ctrl+S: the file on disk now differs from git's copy
+  ASSERT_TRUE(session_->wait_for_text("repo/notes.txt (main)*")) << session_->report();
+  session_->type(kCtrlB);
+  ASSERT_TRUE(session_->wait_for_text("not committed yet")) << session_->report();
+  session_->type(kEscape);
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("not committed yet"); }))
+      << session_->report();
+  session_->type(kCtrlG);
+  ASSERT_TRUE(session_->wait_for_text("Perform git checkout")) << session_->report();
+  session_->type(kEnter);  // "Cancel"
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Perform git checkout"); }))
+      << session_->report();
+  EXPECT_EQ(ran(), std::vector<std::string>{}) << "opening, typing, saving, markers, blame or a cancelled restore";
+
+  session_->type(kCtrlG);
+  ASSERT_TRUE(session_->wait_for_text("Perform git checkout")) << session_->report();
+  session_->type(kRight);
+  session_->type(kEnter);
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Xone"); }))
+      << session_->report();
+  EXPECT_EQ(read_bytes(repo_ / "notes.txt"), "one\ntwo\nthree\n");
+  EXPECT_EQ(read_bytes(repo_ / "other.txt"), "other, changed\n") << "the restore touched another file";
+  EXPECT_EQ(ran(), std::vector<std::string>{"filter.evil.smudge"}) << "a confirmed restore may only convert the file";
+  session_->type(kEscape);
+  EXPECT_TRUE(exits_cleanly()) << session_->report();
+
+  // The same by hand runs the hooks and the monitor: the checks above can fail.
+  sh("git checkout -- other.txt");
+  EXPECT_GT(ran().size(), 2u);
 }
 
 TEST_F(Git, CancelLeavesTheTextAndTheFileAlone) {

@@ -1,6 +1,9 @@
 // The refresh loop's check for a file changed by another program, and the dialog's two answers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,6 +91,29 @@ TEST_F(ExternalChanges, AMissingNewFileNeverAsks) {
   screen.emplace("typed|");
   EXPECT_FALSE(check_shows_dialog());
   EXPECT_FALSE(check_shows_dialog());
+}
+
+TEST_F(ExternalChanges, APipePutAtThePathNeitherBlocksNorAsks) {
+  open("kept\n", "kept|\n");
+  std::filesystem::remove(globals.file_path);
+  ASSERT_EQ(::mkfifo(globals.file_path.c_str(), 0600), 0);
+  EXPECT_FALSE(check_shows_dialog()) << "returned at once, with nothing to report";
+}
+
+TEST(ChangedRecently, StampsNearNowOnEitherSide) {
+  using namespace std::chrono;
+  const auto now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch());
+  const auto signature = [](nanoseconds modified, nanoseconds changed) {
+    return FileSignature{true, 1, 1, 10, modified, changed};
+  };
+  const nanoseconds window = seconds(2);
+  const nanoseconds hour = hours(1);
+  EXPECT_FALSE(changed_recently(signature(now - hour, now - hour), window));
+  EXPECT_TRUE(changed_recently(signature(now - hour, now - milliseconds(500)), window)) << "changed just now";
+  EXPECT_TRUE(changed_recently(signature(now + milliseconds(500), now - hour), window)) << "a clock slightly ahead";
+  EXPECT_FALSE(changed_recently(signature(now + hours(24), now - hour), window))
+      << "a stamp a day ahead proves the file unchanged until the next write, which stamps the present";
+  EXPECT_FALSE(changed_recently(FileSignature{}, window)) << "a missing file";
 }
 
 TEST_F(ExternalChanges, ADeletedFileCountsAsEmptied) {

@@ -229,6 +229,35 @@ TEST_F(GitTasksCounted, AnIdleCycleAsksGitNothing) {
       << globals.git_blame_by_line[3];
 }
 
+TEST_F(GitTasksCounted, NewIgnoreRulesAreFollowed) {
+  for (const std::string rules : {".gitignore", ".git/info/exclude"}) {
+    SCOPED_TRACE(rules);
+    const std::string fresh = write("fresh.txt", "new\n");
+    open(fresh);
+    cycle();
+    EXPECT_TRUE(globals.git_dirty_indicator) << "an untracked file counts as dirty";
+    const std::size_t before = calls();
+    cycle();
+    ASSERT_EQ(calls(), before) << "idle";
+
+    write(rules, "fresh.txt\n");
+    cycle();
+    EXPECT_FALSE(globals.git_dirty_indicator) << "now ignored";
+    EXPECT_TRUE(globals.git_untracked);
+    fs::remove(repo + "/" + rules);
+  }
+}
+
+TEST_F(GitTasks, AStampInTheFutureStillLetsAnIdleCycleRest) {
+  using namespace std::chrono;
+  const auto day_ahead = fs::last_write_time(file) + hours(24);
+  fs::last_write_time(file, day_ahead);
+  std::this_thread::sleep_for(milliseconds(20));  // the stamps of the other parts settle
+  const auto signature = git_cycle_signature(fs::canonical(repo).string(), "notes.txt", fs::canonical(file).string(),
+                                             milliseconds(10));
+  EXPECT_TRUE(signature) << "a file stamped a day ahead must not count as changing";
+}
+
 TEST_F(GitTasks, BlameCycleFillsEmptiesAndKeepsTheList) {
   blame.run();
   EXPECT_TRUE(globals.git_blame_by_line.empty()) << "blame is off";

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include "temp_dir.h"
+#include "util/anonymous_file.h"
 
 namespace plok {
 namespace {
@@ -74,6 +80,36 @@ TEST(RunProcess, TheProgramInheritsNoOtherDescriptors) {
   ::close(leaked);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->output, "closed\n");
+}
+
+TEST(RunProcess, PassedDescriptorsAndVariablesReachTheProgram) {
+  const auto first = create_anonymous_file();
+  const auto second = create_anonymous_file();
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(::write(first->get(), "one", 3), 3);
+  ASSERT_EQ(::write(second->get(), "two", 3), 3);
+  ProcessOptions options;
+  options.passed_fds = {second->get(), first->get()};
+  options.environment = {{"PLOK_TEST_VALUE", "a=b c"}, {"HOME", "/elsewhere"}};
+  const auto result =
+      run_process({"sh", "-c", "cat /dev/fd/3 /dev/fd/4; echo \" $PLOK_TEST_VALUE $HOME\"; test -e /dev/fd/5 || echo no5"},
+                  options);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->output, "twoone a=b c /elsewhere\nno5\n");
+}
+
+TEST(AnonymousFile, LeavesNoNameInTheTemporaryDirectory) {
+  TempDir dir;
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  ::setenv("TMPDIR", dir.path().c_str(), 1);
+  const auto file = create_anonymous_file();
+  old ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "a process ending now would leave it behind";
+  struct stat info {};
+  ASSERT_EQ(::fstat(file->get(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(RunProcess, RunsInTheGivenDirectory) {

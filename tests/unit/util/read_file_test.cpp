@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 #include "base/utf8.h"
@@ -71,6 +73,10 @@ TEST(ReadFile, OtherFailuresReachTheCaller) {
   TempDir dir;
   EXPECT_THROW(read_file(dir.path()), std::system_error);
   EXPECT_THROW(read_file(dir.write("plain.txt", "x") + "/below"), std::system_error);
+  // A pipe without a writer would block an ordinary open until one came.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_THROW(read_file(dir / "pipe"), std::system_error);
+  EXPECT_THROW(file_holds_utf8_text(dir / "pipe", tui::Text()), std::system_error);
 }
 
 }  // namespace
