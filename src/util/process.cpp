@@ -205,7 +205,13 @@ std::optional<ProcessResult> run_process(const std::vector<std::string>& argv, c
   } else {
     actions.open_null(STDERR_FILENO, O_WRONLY);
   }
-  actions.close_from(STDERR_FILENO + 1);
+  constexpr int kInheritedFd = STDERR_FILENO + 1;
+  // dup2 onto itself would keep close-on-exec set, so a descriptor 3 moves up first.
+  UniqueFd moved_up(options.inherited_fd == kInheritedFd ? ::fcntl(kInheritedFd, F_DUPFD_CLOEXEC, kInheritedFd + 1)
+                                                         : -1);
+  const int inherited = moved_up ? moved_up.get() : options.inherited_fd;
+  if (inherited >= 0) actions.dup_to(inherited, kInheritedFd);
+  actions.close_from(options.inherited_fd >= 0 ? kInheritedFd + 1 : kInheritedFd);
   if (!options.working_directory.empty()) actions.change_directory(options.working_directory);
   SpawnAttributes attributes;
   if (!actions.ok() || !attributes.ok()) return std::nullopt;

@@ -13,6 +13,7 @@ struct ProcessOptions {
   bool join_error = false;         // standard error into standard output's pipe, in one stream
   std::string working_directory;   // empty: the editor's own
   int output_fd = -1;              // set: standard output goes straight to this descriptor
+  int inherited_fd = -1;           // set: the program gets this descriptor as its descriptor 3
 };
 
 struct ProcessResult {

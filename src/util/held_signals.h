@@ -1,0 +1,25 @@
+#pragma once
+// While a child program runs in the foreground, the signals that end a program (Ctrl+C, a
+// hang-up, a termination request, Ctrl+\) must not end this one half-way: it still has to wait
+// for the child and remove its files. They are noted instead, and passed on afterwards.
+namespace plok {
+
+class HeldSignals {
+ public:
+  HeldSignals();
+  ~HeldSignals();  // puts the previous handlers back
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  // The first signal that came; 0 when none did.
+  int received() const;
+  // Puts the previous handlers back and raises the signal that came, if any: the program then
+  // ends as it would have at once.
+  void pass_on();
+
+ private:
+  void restore();
+  bool restored_ = false;
+};
+
+}  // namespace plok
