@@ -1,5 +1,8 @@
 #pragma once
 // Runs an outside program from an argument vector (never through a shell) and waits for it.
+#include <sys/types.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@ struct ProcessOptions {
   std::string working_directory;   // empty: the editor's own
   int output_fd = -1;              // set: standard output goes straight to this descriptor
   int inherited_fd = -1;           // set: the program gets this descriptor as its descriptor 3
+  std::function<void(pid_t)> on_start;  // told the program's process id once it runs
 };
 
 struct ProcessResult {

@@ -120,7 +120,9 @@ class Updater {
       options.working_directory = std::filesystem::path(file->path()).parent_path().parent_path().string();
       // sh reads the checked bytes through the descriptor, whatever the name leads to by now.
       options.inherited_fd = file->fd();
+      options.on_start = [&held](pid_t pid) { held.pass_to(pid); };
       result = run_process({"sh", "/dev/fd/3"}, options);
+      held.pass_to(0);  // it is gone, and its number may soon be another's
     }  // the file is removed here, before the output is shown
     if (!result) return fail("Update failed: sh could not be started.");
     out_ << base::to_utf8(base::to_u32(result->output)) << std::endl;

@@ -321,26 +321,39 @@ TEST_F(Update, AScriptSwappedAfterTheCheckIsNotWhatRuns) {
   }
 }
 
-TEST_F(Update, CtrlCWhileTheScriptRunsLeavesNoFileBehind) {
+// Ctrl+C reaches plok and the script from the terminal; a termination request sent to plok alone
+// is passed on to the script (which would otherwise keep it waiting for half a minute). Either
+// way the script's file goes, and plok ends as the signal says.
+TEST_F(Update, EndingTheUpdateWhileTheScriptRunsLeavesNoFileBehind) {
   HttpsServer server(keys(), site_);
   ASSERT_TRUE(server.ready());
   const fs::path started = sandbox_.root() / "started";
   serve_release("1.0.10", ": > " + started.string() + "\nexec /bin/sleep 30\n");
-  PtySession session(plok_update(server.address()), TermSize{24, 80});
-  ASSERT_TRUE(session.wait_for_text("(y/n)")) << session.report();
-  session.type("y\r");
-  const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
-  while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  struct Case {
+    int signal;
+    std::function<void(PtySession&)> send;
+  } const cases[] = {
+      {SIGINT, [](PtySession& session) { session.type("\x03"); }},
+      {SIGTERM, [](PtySession& session) { session.send_signal(SIGTERM); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(started);
+    PtySession session(plok_update(server.address()), TermSize{24, 80});
+    ASSERT_TRUE(session.wait_for_text("(y/n)")) << session.report();
+    session.type("y\r");
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+    while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(started)) << session.report();
+    EXPECT_FALSE(temporary_directory_is_empty()) << "the script's file is there while it runs";
+    c.send(session);
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status) << session.report();
+    EXPECT_FALSE(status->exited) << c.signal;
+    EXPECT_EQ(status->signal, c.signal);
+    EXPECT_TRUE(temporary_directory_is_empty()) << c.signal;
   }
-  ASSERT_TRUE(fs::exists(started)) << session.report();
-  EXPECT_FALSE(temporary_directory_is_empty()) << "the script's file is there while it runs";
-  session.type("\x03");
-  const auto status = session.wait_exit();
-  ASSERT_TRUE(status) << session.report();
-  EXPECT_FALSE(status->exited);
-  EXPECT_EQ(status->signal, SIGINT);
-  EXPECT_TRUE(temporary_directory_is_empty());
 }
 
 TEST_F(Update, UntrustedCertificateAndMissingFilesAreDownloadFailures) {
