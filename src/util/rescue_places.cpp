@@ -24,12 +24,18 @@ constexpr std::size_t kHashBytes = 8;           // shown as 16 hex digits
 constexpr std::size_t kRoomForNumber = 4;       // ".999"
 constexpr mode_t kOwnerOnly = S_IRWXU;
 
+// A HOME that belongs to someone else (sudo keeping the user's HOME) is not ours to write.
+bool is_other_users(const char* directory) {
+  struct stat info {};
+  return ::stat(directory, &info) == 0 && info.st_uid != ::geteuid();
+}
+
 // XDG's state home: a relative XDG_STATE_HOME counts as unset.
 std::string state_home() {
   const char* xdg = std::getenv("XDG_STATE_HOME");
   if (xdg != nullptr && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state";
+  if (home != nullptr && home[0] == '/' && !is_other_users(home)) return std::string(home) + "/.local/state";
   const passwd* entry = ::getpwuid(::geteuid());
   if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
     return std::string(entry->pw_dir) + "/.local/state";

@@ -52,6 +52,21 @@ class UnsavedWork : public ::testing::Test {
   std::optional<PtySession> session_;
 };
 
+// The dialog's text with its lines joined (it wraps at a fixed width) and its frame left out.
+std::string dialog_text(const VirtualScreen& screen) {
+  std::string text;
+  for (int row = 0; row < screen.size().rows; ++row) {
+    std::string line = screen.text_at(row);
+    const auto left = line.find("│ ");
+    const auto right = line.rfind(" │");
+    if (left == std::string::npos || right == std::string::npos || right <= left) continue;
+    line = line.substr(left + std::string("│ ").size(), right - left - std::string("│ ").size());
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line;
+  }
+  return text;
+}
+
 void set_age(const std::filesystem::path& path, std::chrono::hours age) {
   std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
 }
@@ -129,8 +144,9 @@ TEST_F(UnsavedWork, TheNewestRescueFileIsTheOneNamed) {
   std::ofstream(saved(".save.1"), std::ios::binary) << "newest\n";
   open(TermSize{24, 120});
   ASSERT_TRUE(session_->wait_for_text(kTitle)) << session_->report();
-  EXPECT_TRUE(session_->screen().row_containing(
-      "The text you had not saved when plok was last closed is in 'notes.txt.save.1'."))
+  EXPECT_NE(dialog_text(session_->screen())
+                .find("The text you had not saved when plok was last closed is in 'notes.txt.save.1'."),
+            std::string::npos)
       << session_->report();
 }
 
@@ -189,7 +205,8 @@ TEST_F(RescueFolder, TakesTheTextWhenItsDirectoryIsDeletedMeanwhile) {
   set_age(sandbox_.work() / "sub/notes.txt", std::chrono::hours(1));
   PtySession session(plok("sub/notes.txt"), TermSize{24, 200});
   ASSERT_TRUE(session.wait_for_text(kTitle)) << session.report();
-  EXPECT_TRUE(session.screen().row_containing(files[0].string())) << session.report();
+  EXPECT_NE(dialog_text(session.screen()).find("is in '" + files[0].string() + "'."), std::string::npos)
+      << session.report();
 }
 
 TEST_F(RescueFolder, TakesTheTextOfADirectoryWeMayNotWrite) {
@@ -228,7 +245,8 @@ TEST_F(RescueFolder, LongFileNamesLoseNothing) {
     lose_terminal_while_editing(plok(name));
     const auto beside = sandbox_.work() / (name + ".save");
     const bool fits = length + 5 <= 255;
-    EXPECT_EQ(std::filesystem::exists(beside), fits) << length;
+    std::error_code too_long;
+    EXPECT_EQ(std::filesystem::exists(beside, too_long), fits) << length;
     if (fits) {
       EXPECT_EQ(read_file(beside), "typed original\n") << length;
     } else {

@@ -130,7 +130,11 @@ class Update : public ::testing::Test {
   static void TearDownTestSuite() { keys_.reset(); }
 
   static fs::path keys() { return keys_->path(); }
-  static std::string public_key() { return read_text(keys() / "signing.pub"); }
+  static std::string public_key() {
+    std::string key = read_text(keys() / "signing.pub");
+    while (!key.empty() && key.back() == '\n') key.pop_back();
+    return key;
+  }
 
   Command plok_update(const std::string& server, const char* binary = PLOK_RELEASE_1_0_3_BINARY) const {
     Command command{{binary, "--update"}, sandbox_.environment(), sandbox_.work()};
