@@ -33,7 +33,7 @@ int run(int argc, char** argv) {
   const CommandLine& options = *parsed.command_line;
 
   if (options.update) {
-    if (const auto status = update(update_settings(), std::cin, std::cout)) return *status;
+    if (const auto status = update(update_settings(), std::cin, std::cout, std::cerr)) return *status;
   }
   globals.file_path = options.path;
   if (!options.headless) check_for_xclip();

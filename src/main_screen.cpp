@@ -135,16 +135,18 @@ int run_main_screen() {
   }
   tui::Application app;
   configure_application(app, screen);
-  app.set_on_termination([](int) { save_unsaved_work(); });
+  // Worked out now: the file's directory may be gone by the time the text needs rescuing.
+  const RescuePlaces rescue = rescue_places(globals.file_path);
+  app.set_on_termination([rescue](int) { save_unsaved_work(rescue); });
   // Runs at the loop's first turn, so its message comes after the first screen.
-  app.post(show_unsaved_work_notice_if_any);
+  app.post([rescue] { show_unsaved_work_notice_if_any(rescue); });
   AutoUpdateThread::start();
   try {
     return app.run();
   } catch (...) {
     // A fault ends the program, but never with the user's text: it is kept as after a lost
     // terminal (the screen is already restored), and the next start says where.
-    save_unsaved_work();
+    save_unsaved_work(rescue);
     throw;
   }
 }

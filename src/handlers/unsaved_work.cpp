@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "dialogs/show_message.h"
 #include "globals.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr unsigned kPrivate = 0600;
 constexpr int kMaxNames = 1000;
 
-std::string save_name(int number) {
-  std::string name = globals.file_path + ".save";
-  if (number > 0) name += "." + std::to_string(number);
-  return name;
-}
-
 std::optional<struct timespec> modified(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -32,15 +27,10 @@ bool newer(const timespec& a, const timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-}  // namespace
-
-std::optional<std::string> save_unsaved_work() {
-  if (globals.read_only) return std::nullopt;
-  const tui::Text text = focus::main_buffer().text();
-  if (text == globals.saved_text) return std::nullopt;
-  // Never over an existing file: an earlier ".save" may hold work the user still needs.
+// Never over an existing file: an earlier rescue may hold work the user still needs.
+std::optional<std::string> write_first_free(const std::string& base, const tui::Text& text) {
   for (int number = 0; number < kMaxNames; ++number) {
-    const std::string path = save_name(number);
+    const std::string path = numbered_name(base, number);
     const auto error = write_new_file_safely(path, text, kPrivate);
     if (!error) return path;
     if (error->code != EEXIST) return std::nullopt;
@@ -48,13 +38,50 @@ std::optional<std::string> save_unsaved_work() {
   return std::nullopt;
 }
 
-void show_unsaved_work_notice_if_any() {
-  const auto saved = modified(save_name(0));
-  if (!saved) return;
+struct RescueFile {
+  std::string path;
+  timespec modified;
+};
+
+// The newest of the two places' rescue files.
+std::optional<RescueFile> newest_rescue_file(const RescuePlaces& places) {
+  std::optional<RescueFile> newest;
+  for (const std::string* base : {&places.beside, &places.fallback}) {
+    if (base->empty()) continue;
+    const auto files = rescue_files(*base);
+    if (files.empty()) continue;
+    const auto time = modified(files.front());
+    if (time && (!newest || newer(*time, newest->modified))) newest = RescueFile{files.front(), *time};
+  }
+  return newest;
+}
+
+// Beside the file its name is enough; elsewhere the user needs the whole path.
+std::string shown_name(const std::string& path, const RescuePlaces& places) {
+  if (std::filesystem::path(path).parent_path() == std::filesystem::path(places.beside).parent_path()) {
+    return std::filesystem::path(path).filename().string();
+  }
+  return path;
+}
+
+}  // namespace
+
+std::optional<std::string> save_unsaved_work(const RescuePlaces& places) {
+  if (globals.read_only) return std::nullopt;
+  const tui::Text text = focus::main_buffer().text();
+  if (text == globals.saved_text) return std::nullopt;
+  if (auto written = write_first_free(places.beside, text)) return written;
+  if (!make_fallback_folder(places.fallback_folder)) return std::nullopt;
+  return write_first_free(places.fallback, text);
+}
+
+void show_unsaved_work_notice_if_any(const RescuePlaces& places) {
+  const auto rescued = newest_rescue_file(places);
+  if (!rescued) return;
   const auto file = modified(globals.file_path);
-  if (file && !newer(*saved, *file)) return;
-  show_message("Unsaved text found",
-               "The text you had not saved when plok was last closed is in '" + globals.file_name + ".save'.");
+  if (file && !newer(rescued->modified, *file)) return;
+  show_message("Unsaved text found", "The text you had not saved when plok was last closed is in '" +
+                                         shown_name(rescued->path, places) + "'.");
 }
 
 }  // namespace plok

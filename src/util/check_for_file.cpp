@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "globals.h"
+#include "util/shell_word.h"
 #include "util/version.h"
 
 namespace plok {
@@ -45,8 +46,10 @@ FileCheckResult refuse(std::initializer_list<std::string_view> lines, int status
   return {FileCheckVerdict::Refused, {message_lines(lines), status}};
 }
 
+// Users copy the suggested commands into a shell: the path goes in as one word, and no control
+// character reaches the terminal.
 FileCheckResult sudo_hint(std::string_view problem, const std::string& path) {
-  return refuse({problem, "Try using sudo:", "", "    sudo plok " + path, ""});
+  return refuse({problem, "Try using sudo:", "", "    sudo plok " + shell_word(path), ""});
 }
 
 }  // namespace
@@ -77,8 +80,8 @@ FileCheckResult evaluate_file(const std::string& path, bool ignore_readonly, boo
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash);
   if (!directory.empty() && !anything_exists_at(directory)) {
-    return refuse({"Directory \"" + directory + "\" does not exist.", "Create with:", "",
-                   "    (sudo) mkdir -p " + directory, ""});
+    return refuse({"Directory \"" + shown_text(directory) + "\" does not exist.", "Create with:", "",
+                   "    (sudo) mkdir -p " + shell_word(directory), ""});
   }
   if (!can_create(path)) return sudo_hint("Can't create file in this directory.", path);
   return {};

@@ -258,6 +258,7 @@ std::optional<ProcessResult> run_process(const std::vector<std::string>& argv, c
     return std::nullopt;
   }
   Child child(pid);
+  if (options.on_start) options.on_start(pid);
   // Our copies of the child's ends must go, or the reads below would never see the end.
   input->read_end.reset();
   output->write_end.reset();

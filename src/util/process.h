@@ -1,5 +1,7 @@
 #pragma once
 // Runs an outside program from an argument vector (never through a shell) and waits for it.
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ struct ProcessOptions {
   // Set for the program on top of the editor's environment (a name given here replaces the
   // inherited variable of that name).
   std::vector<std::pair<std::string, std::string>> environment;
+  std::function<void(pid_t)> on_start;  // told the program's process id once it runs
 };
 
 struct ProcessResult {

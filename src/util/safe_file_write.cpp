@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "util/file_name_limit.h"
 #include "util/unique_fd.h"
 #include "util/write_all.h"
 
@@ -88,11 +89,15 @@ void sync_directory(const std::string& directory) {
 
 // Removes the temporary file on every way out unless it was renamed into place.
 class TemporaryFile {
+  static constexpr std::string_view kTail = ".plok-XXXXXX";
+
  public:
   explicit TemporaryFile(const std::string& target) {
     const std::size_t slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    path_ = directory_of(target) + "/." + base + ".plok-XXXXXX";
+    // Cut so that a target of any valid length still gets a temporary name that fits.
+    path_ = directory_of(target) + "/." + cut_file_name(base, kMaxFileNameBytes - 1 - kTail.size()) +
+            std::string(kTail);
     file_.reset(::mkostemp(path_.data(), O_CLOEXEC));
     if (!file_) path_.clear();
   }

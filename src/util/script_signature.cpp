@@ -32,6 +32,12 @@ const unsigned char* bytes_of(std::string_view text) { return reinterpret_cast<c
 
 }  // namespace
 
+std::string signed_release_text(std::string_view script_name, std::string_view version, std::string_view script) {
+  std::string text = "plok ";
+  text.append(script_name).append(" ").append(version).append("\n").append(script);
+  return text;
+}
+
 bool signature_is_valid(std::string_view message, std::string_view signature_base64,
                         std::string_view public_key_base64) {
   const auto key_bytes = decode_exact(public_key_base64, kKeyBytes);

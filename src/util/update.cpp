@@ -1,19 +1,24 @@
 #include "util/update.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 
 #include "base/utf8.h"
 #include "util/git_helper.h"
+#include "util/held_signals.h"
 #include "util/https_download.h"
+#include "util/install_script_file.h"
 #include "util/process.h"
 #include "util/release_number.h"
 #include "util/script_signature.h"
-#include "util/temp_file.h"
+#include "util/shell_word.h"
 #include "util/update_answer.h"
-#include "util/write_all.h"
 #include "version_info.h"
 
 namespace plok {
@@ -22,10 +27,14 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr const char* kScriptName = "linux";
+constexpr long kNotFound = 404;
 
-std::string environment_or(const char* name, std::string_view fallback) {
+// Takes the variable's value when it is set and not empty, and notes that it did.
+std::string environment_or(const char* name, std::string_view fallback, std::vector<std::string>& taken) {
   const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? std::string(value) : std::string(fallback);
+  if (value == nullptr || *value == '\0') return std::string(fallback);
+  taken.emplace_back(name);
+  return value;
 }
 
 std::string without_trailing_slashes(std::string address) {
@@ -35,14 +44,16 @@ std::string without_trailing_slashes(std::string address) {
 
 class Updater {
  public:
-  Updater(const UpdateSettings& settings, std::istream& in, std::ostream& out)
-      : settings_(settings), server_(without_trailing_slashes(settings.server)), in_(in), out_(out) {}
+  Updater(const UpdateSettings& settings, std::istream& in, std::ostream& out, std::ostream& err)
+      : settings_(settings), server_(without_trailing_slashes(settings.server)), in_(in), out_(out), err_(err) {}
 
   std::optional<int> run() {
     if (settings_.own_version == "dev") {
       out_ << "Preventing update from local \"dev\" version." << std::endl;
       return kFailure;
     }
+    name_settings_from_environment();
+    if (const auto error = unreadable_authority_file()) return fail(*error);
     const DownloadResult version_file = download("/bin/version.txt");
     if (!version_file.ok) return download_failed(version_file);
     const std::string newest(trim(version_file.body));
@@ -74,39 +85,64 @@ class Updater {
       return kSuccess;
     }
     out_ << "Downloading installation script." << std::endl;
-    return install();
+    return install(newest);
   }
 
-  int install() {
+  int install(const std::string& newest) {
     const std::string path = std::string("/") + kScriptName;
     const DownloadResult script = download(path);
     if (!script.ok) return download_failed(script);
     const DownloadResult signature = download(path + ".sig");
-    // A signature the server does not have is a missing signature; any other failure is the
-    // connection's.
-    if (!signature.ok && signature.http_status < 400) return download_failed(signature);
-    if (!signature.ok || !signature_is_valid(script.body, signature.body, settings_.public_key)) {
+    if (!signature.ok && signature.http_status == kNotFound) {
+      return fail("Update failed: the server has no signature for the installation script (" + path +
+                  ".sig: 404 Not Found). Nothing was run.");
+    }
+    if (!signature.ok) return download_failed(signature);
+    // The signature covers the release number too: a script signed for another release fails here.
+    const std::string signed_text = signed_release_text(kScriptName, newest, script.body);
+    if (!signature_is_valid(signed_text, signature.body, settings_.public_key)) {
       return fail("Update failed: the installation script's signature is not valid. Nothing was run.");
     }
     return run_script(script.body);
   }
 
+  // Ctrl+C and the like reach sh (it runs in our process group) and end it; they end the update
+  // only once the script's file is gone.
   int run_script(const std::string& script) {
+    HeldSignals held;
     std::optional<ProcessResult> result;
     {
-      auto file = TempFile::create();
-      if (!file || !write_all(file->fd(), script)) {
-        return fail("Update failed: the installation script could not be written to the temporary directory.");
-      }
+      const auto file = InstallScriptFile::write(kScriptName, script);
+      if (!file) return fail("Update failed: the installation script could not be written to the temporary directory.");
       out_ << "Calling installation script.\n" << std::endl;
       ProcessOptions options;
       options.join_error = true;
-      options.working_directory = std::filesystem::path(file->path()).parent_path().string();
-      result = run_process({"sh", file->path()}, options);
+      options.working_directory = std::filesystem::path(file->path()).parent_path().parent_path().string();
+      // sh reads the checked bytes through the descriptor, whatever the name leads to by now.
+      options.passed_fds = {file->fd()};
+      options.on_start = [&held](pid_t pid) { held.pass_to(pid); };
+      result = run_process({"sh", "/dev/fd/3"}, options);
+      held.pass_to(0);  // it is gone, and its number may soon be another's
     }  // the file is removed here, before the output is shown
     if (!result) return fail("Update failed: sh could not be started.");
     out_ << base::to_utf8(base::to_u32(result->output)) << std::endl;
+    held.pass_on();
     return kSuccess;
+  }
+
+  // Each of these replaces a trust anchor of the build, so none may do it unseen.
+  void name_settings_from_environment() {
+    for (const std::string& name : settings_.from_environment) {
+      const char* value = std::getenv(name.c_str());
+      err_ << "Using " << name << " from the environment: " << shown_text(value ? value : "") << std::endl;
+    }
+  }
+
+  std::optional<std::string> unreadable_authority_file() const {
+    const std::string& file = settings_.extra_ca_file;
+    if (file.empty() || ::access(file.c_str(), R_OK) == 0) return std::nullopt;
+    const std::string reason = std::strerror(errno);
+    return "Update failed: cannot read the certificate authority file " + shown_text(file) + " (" + reason + ").";
   }
 
   std::optional<std::string> read_answer() {
@@ -126,7 +162,7 @@ class Updater {
     return kFailure;
   }
 
-  int fail(const char* message) {
+  int fail(const std::string& message) {
     out_ << message << std::endl;
     return kFailure;
   }
@@ -135,6 +171,7 @@ class Updater {
   const std::string server_;
   std::istream& in_;
   std::ostream& out_;
+  std::ostream& err_;
 };
 
 }  // namespace
@@ -142,14 +179,15 @@ class Updater {
 UpdateSettings update_settings() {
   UpdateSettings settings;
   settings.own_version = std::string(build_version());
-  settings.server = environment_or("PLOK_UPDATE_SERVER", build_update_server());
-  settings.extra_ca_file = environment_or("PLOK_UPDATE_CA_FILE", "");
-  settings.public_key = environment_or("PLOK_UPDATE_PUBLIC_KEY", build_update_public_key());
+  auto& taken = settings.from_environment;
+  settings.server = environment_or("PLOK_UPDATE_SERVER", build_update_server(), taken);
+  settings.extra_ca_file = environment_or("PLOK_UPDATE_CA_FILE", "", taken);
+  settings.public_key = environment_or("PLOK_UPDATE_PUBLIC_KEY", build_update_public_key(), taken);
   return settings;
 }
 
-std::optional<int> update(const UpdateSettings& settings, std::istream& in, std::ostream& out) {
-  return Updater(settings, in, out).run();
+std::optional<int> update(const UpdateSettings& settings, std::istream& in, std::ostream& out, std::ostream& err) {
+  return Updater(settings, in, out, err).run();
 }
 
 }  // namespace plok

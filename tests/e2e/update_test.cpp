@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "captured_run.h"
+#include "pty_session.h"
 #include "sandbox.h"
 #include "temp_dir.h"
 
@@ -42,8 +43,9 @@ void run_tool(std::vector<std::string> argv) {
 class Site {
  public:
   void put(const std::string& path, std::string_view content) const { dir_.write_file(path, content); }
-  void sign(const std::string& path, const fs::path& key) const {
-    run_tool({"/bin/sh", (kScripts / "sign_file.sh").string(), key.string(), (root() / path).string()});
+  // Writes PATH.sig, signed for release `version`.
+  void sign(const std::string& path, const fs::path& key, const std::string& version) const {
+    run_tool({"/bin/sh", (kScripts / "sign_release.sh").string(), key.string(), (root() / path).string(), version});
   }
   void redirect(const std::string& path, const std::string& to) const { put(path + ".redirect", to); }
   const fs::path& root() const { return dir_.path(); }
@@ -128,7 +130,11 @@ class Update : public ::testing::Test {
   static void TearDownTestSuite() { keys_.reset(); }
 
   static fs::path keys() { return keys_->path(); }
-  static std::string public_key() { return read_text(keys() / "signing.pub"); }
+  static std::string public_key() {
+    std::string key = read_text(keys() / "signing.pub");
+    while (!key.empty() && key.back() == '\n') key.pop_back();
+    return key;
+  }
 
   Command plok_update(const std::string& server, const char* binary = PLOK_RELEASE_1_0_3_BINARY) const {
     Command command{{binary, "--update"}, sandbox_.environment(), sandbox_.work()};
@@ -138,13 +144,13 @@ class Update : public ::testing::Test {
     return command;
   }
 
-  // Serves `version` and a signed script at "/linux" (through a redirect).
-  void serve_release(const std::string& version) const {
+  // Serves `version` and a script signed for it at "/linux" (through a redirect).
+  void serve_release(const std::string& version, const std::string& script = kScript) const {
     site_.put("bin/version.txt", version);
-    site_.put("releases/install.sh", kScript);
+    site_.put("releases/install.sh", script);
     site_.redirect("linux", "/releases/install.sh");
     site_.put("linux.sig", "");
-    site_.sign("releases/install.sh", keys() / "signing.pem");
+    site_.sign("releases/install.sh", keys() / "signing.pem", version);
     fs::copy_file(site_.root() / "releases/install.sh.sig", site_.root() / "linux.sig",
                   fs::copy_options::overwrite_existing);
   }
@@ -225,20 +231,132 @@ TEST_F(Update, ScriptWithoutAValidSignatureIsNeverRun) {
   const TempDir other_key;
   run_tool({"/usr/bin/openssl", "genpkey", "-algorithm", "ed25519", "-out", (other_key.path() / "k.pem").string()});
   const std::vector<std::function<void()>> faults{
-      [&] { site_.sign("linux", other_key.path() / "k.pem"); },             // signed by someone else
-      [&] { site_.put("linux", kScript + "echo tampered\n"); },             // changed after signing
-      [&] { fs::remove(site_.root() / "linux.sig"); },                      // no signature at all
-      [&] { site_.put("linux.sig", "not base64 at all"); },                 // garbage
+      [&] { site_.sign("linux", other_key.path() / "k.pem", "1.0.10"); },  // signed by someone else
+      [&] { site_.put("linux", kScript + "echo tampered\n"); },            // changed after signing
+      [&] { site_.put("linux.sig", "not base64 at all"); },                // garbage
+      [&] { site_.sign("linux", keys() / "signing.pem", "1.0.9"); },       // an older release's pair
+      [&] { site_.sign("linux", keys() / "signing.pem", "1.0.10.0"); },    // another spelling
   };
   for (std::size_t i = 0; i < faults.size(); ++i) {
     serve_release("1.0.10");
     fs::remove(site_.root() / "linux.redirect");
     site_.put("linux", kScript);
+    site_.sign("linux", keys() / "signing.pem", "1.0.10");
     faults[i]();
     const CapturedRun run = run_captured(plok_update(server.address()), "y\n");
     EXPECT_EQ(run.out, kOffer + "Downloading installation script.\n" + kBadSignature) << "fault " << i;
     EXPECT_EQ(run.status, exited_with(1)) << "fault " << i;
     EXPECT_TRUE(temporary_directory_is_empty()) << "fault " << i;
+  }
+}
+
+TEST_F(Update, AMissingOrUnreachableSignatureSaysSo) {
+  HttpsServer server(keys(), site_);
+  ASSERT_TRUE(server.ready());
+  serve_release("1.0.10");
+  fs::remove(site_.root() / "linux.sig");
+  CapturedRun run = run_captured(plok_update(server.address()), "y\n");
+  EXPECT_EQ(run.out, kOffer + "Downloading installation script.\n"
+                              "Update failed: the server has no signature for the installation script "
+                              "(/linux.sig: 404 Not Found). Nothing was run.\n");
+  EXPECT_EQ(run.status, exited_with(1));
+
+  site_.put("linux.sig.status", "503");
+  run = run_captured(plok_update(server.address()), "y\n");
+  EXPECT_TRUE(run.out.starts_with(kOffer + "Downloading installation script.\n"
+                                           "Update failed with the following error:\n\n")) << run.out;
+  EXPECT_NE(run.out.find("503"), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.ends_with(failure_end(server.address()))) << run.out;
+  EXPECT_EQ(run.status, exited_with(1));
+  EXPECT_TRUE(temporary_directory_is_empty());
+}
+
+TEST_F(Update, SettingsFromTheEnvironmentAreNamedOnStandardError) {
+  HttpsServer server(keys(), site_);
+  ASSERT_TRUE(server.ready());
+  site_.put("bin/version.txt", "1.0.3");
+  const CapturedRun run = run_captured(plok_update(server.address()));
+  EXPECT_EQ(run.out, "You already have the latest version (1.0.3).\n");
+  EXPECT_EQ(run.err, "Using PLOK_UPDATE_SERVER from the environment: " + server.address() + "\n" +
+                         "Using PLOK_UPDATE_CA_FILE from the environment: " + (keys() / "ca.pem").string() + "\n" +
+                         "Using PLOK_UPDATE_PUBLIC_KEY from the environment: " + public_key() + "\n");
+}
+
+TEST_F(Update, AMissingAuthorityFileIsNamed) {
+  SilentServer server;  // never reached: the file is looked at first
+  Command command = plok_update(server.address());
+  const std::string missing = (sandbox_.root() / "no-such-ca.pem").string();
+  std::erase_if(command.env, [](const std::string& entry) { return entry.starts_with("PLOK_UPDATE_CA_FILE="); });
+  command.env.push_back("PLOK_UPDATE_CA_FILE=" + missing);
+  const CapturedRun run = run_captured(command);
+  EXPECT_EQ(run.out, "Update failed: cannot read the certificate authority file " + missing +
+                         " (No such file or directory).\n");
+  EXPECT_EQ(run.status, exited_with(1));
+}
+
+// What runs must be what was checked. Here sh is a stand-in that first does what an attacker
+// who may write the temporary directory would do at the worst moment, after the check and just
+// before sh reads the script: put their own script at its name, or their own directory at the
+// name of the directory that holds it. Then it starts the real sh.
+TEST_F(Update, AScriptSwappedAfterTheCheckIsNotWhatRuns) {
+  HttpsServer server(keys(), site_);
+  ASSERT_TRUE(server.ready());
+  serve_release("1.0.10");
+  const std::string tmp = sandbox_.tmp().string();
+  const std::string evil = "printf 'echo RACE-WON\\n' >";
+  const std::string swaps[] = {
+      "for f in " + tmp + "/plok-*/linux; do " + evil + " \"$f.new\" && /bin/mv -f \"$f.new\" \"$f\"; done",
+      "for d in " + tmp + "/plok-*; do /bin/mv \"$d\" \"$d.old\" && /bin/mkdir \"$d\" && " + evil +
+          " \"$d/linux\"; done",
+  };
+  for (const std::string& swap : swaps) {
+    fs::remove(sandbox_.bin() / "sh");
+    const fs::path swapped_marker = sandbox_.root() / "swapped";
+    fs::remove(swapped_marker);
+    std::ofstream(sandbox_.bin() / "sh") << "#!/bin/sh\n" << swap << "\n: > " << swapped_marker.string()
+                                        << "\nexec /bin/sh \"$@\"\n";
+    fs::permissions(sandbox_.bin() / "sh", fs::perms::owner_all);
+    const CapturedRun run = run_captured(plok_update(server.address()), "y\n");
+    EXPECT_TRUE(fs::exists(swapped_marker)) << swap;
+    EXPECT_EQ(run.out.find("RACE-WON"), std::string::npos) << swap << '\n' << run.out;
+    EXPECT_NE(run.out.find("plok-update-marker"), std::string::npos) << swap << '\n' << run.out;
+    EXPECT_EQ(run.status, exited_with(0));
+    for (const auto& entry : fs::directory_iterator(sandbox_.tmp())) fs::remove_all(entry.path());
+  }
+}
+
+// Ctrl+C reaches plok and the script from the terminal; a termination request sent to plok alone
+// is passed on to the script (which would otherwise keep it waiting for half a minute). Either
+// way the script's file goes, and plok ends as the signal says.
+TEST_F(Update, EndingTheUpdateWhileTheScriptRunsLeavesNoFileBehind) {
+  HttpsServer server(keys(), site_);
+  ASSERT_TRUE(server.ready());
+  const fs::path started = sandbox_.root() / "started";
+  serve_release("1.0.10", ": > " + started.string() + "\nexec /bin/sleep 30\n");
+  struct Case {
+    int signal;
+    std::function<void(PtySession&)> send;
+  } const cases[] = {
+      {SIGINT, [](PtySession& session) { session.type("\x03"); }},
+      {SIGTERM, [](PtySession& session) { session.send_signal(SIGTERM); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(started);
+    PtySession session(plok_update(server.address()), TermSize{24, 80});
+    ASSERT_TRUE(session.wait_for_text("(y/n)")) << session.report();
+    session.type("y\r");
+    const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+    while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(started)) << session.report();
+    EXPECT_FALSE(temporary_directory_is_empty()) << "the script's file is there while it runs";
+    c.send(session);
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status) << session.report();
+    EXPECT_FALSE(status->exited) << c.signal;
+    EXPECT_EQ(status->signal, c.signal);
+    EXPECT_TRUE(temporary_directory_is_empty()) << c.signal;
   }
 }
 

@@ -4,7 +4,8 @@
 Usage: https_file_server.py CERT KEY ROOT PORT_FILE
 
 Serves the files below ROOT on 127.0.0.1 at a free port and writes that port to PORT_FILE once it
-listens. A file "NAME.redirect" answers the path NAME with a 302 to the address the file holds.
+listens. A file "NAME.redirect" answers the path NAME with a 302 to the address the file holds,
+and a file "NAME.status" with the error status it holds.
 Runs until it is killed.
 """
 import http.server
@@ -27,6 +28,11 @@ def make_handler(root):
                 self.send_header("Location", location)
                 self.send_header("Content-Length", "0")
                 self.end_headers()
+                return
+            status = os.path.join(root, self.path.lstrip("/") + ".status")
+            if os.path.isfile(status):
+                with open(status) as code:
+                    self.send_error(int(code.read().strip()))
                 return
             super().do_GET()
 

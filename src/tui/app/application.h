@@ -55,7 +55,7 @@ class Application {
   void set_program_lock(std::recursive_mutex& lock) { program_lock_ = &lock; }
   std::recursive_mutex* program_lock() const { return program_lock_; }
   // Called on the UI thread, before the loop ends, when the program is told to end (SIGHUP,
-  // SIGTERM, SIGQUIT) or its terminal goes away; run() then returns 128 + the signal number.
+  // SIGTERM, SIGQUIT, SIGINT) or its terminal goes away; run() then returns 128 + the signal number.
   void set_on_termination(std::function<void(int signal)> handler) { on_termination_ = std::move(handler); }
   // The terminal to run on (default: standard input and output).
   void set_terminal_fds(int in_fd, int out_fd);

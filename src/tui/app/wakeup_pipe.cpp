@@ -25,7 +25,8 @@ extern "C" void on_winch(int) {
   errno = saved;
 }
 
-constexpr int kTerminationSignals[] = {SIGHUP, SIGTERM, SIGQUIT};
+// SIGINT comes only from kill: in raw mode Ctrl+C is a key.
+constexpr int kTerminationSignals[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
 std::atomic<int> terminate_fd{-1};
 std::atomic<int> termination_signal{0};
 struct sigaction previous_termination[std::size(kTerminationSignals)];

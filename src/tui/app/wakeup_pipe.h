@@ -29,9 +29,9 @@ class WakeupPipe {
     ResizeSignal& operator=(const ResizeSignal&) = delete;
   };
 
-  // While the guard lives, SIGHUP, SIGTERM and SIGQUIT only write kTerminate into this pipe and
-  // leave their number for signal(), so the loop can end the program in order; SIGPIPE is
-  // ignored, so writing to a terminal that is gone cannot end it half-way.
+  // While the guard lives, SIGHUP, SIGTERM, SIGQUIT and SIGINT only write kTerminate into this
+  // pipe and leave their number for signal(), so the loop can end the program in order; SIGPIPE
+  // is ignored, so writing to a terminal that is gone cannot end it half-way.
   class TerminationSignals {
    public:
     explicit TerminationSignals(const WakeupPipe& pipe);

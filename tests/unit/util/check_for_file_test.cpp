@@ -98,6 +98,28 @@ TEST(CheckForFile, MissingDirectoryPartIsNamed) {
                     "    (sudo) mkdir -p " + missing + "\n\n"));
 }
 
+// The suggested command is copied into a shell: a path that needs quoting gets it, and control
+// characters show in caret notation; a plain path stays as it is.
+TEST(CheckForFile, SuggestedCommandsQuoteThePathOnlyWhenNeeded) {
+  struct Case {
+    std::string directory;
+    std::string shown;
+    std::string word;
+  } const cases[] = {
+      {"/no/such-dir_1.0", "/no/such-dir_1.0", "/no/such-dir_1.0"},
+      {"/no/my dir", "/no/my dir", "'/no/my dir'"},
+      {"/no/$(touch x)", "/no/$(touch x)", "'/no/$(touch x)'"},
+      {"/no/it's", "/no/it's", "'/no/it'\\''s'"},
+      {"/no/\x1b[31mred", "/no/^[[31mred", "'/no/^[[31mred'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe(evaluate_file(c.directory + "/file.txt", false, false)),
+              refused("Directory \"" + c.shown + "\" does not exist.\nCreate with:\n\n"
+                      "    (sudo) mkdir -p " + c.word + "\n\n"))
+        << c.directory;
+  }
+}
+
 TEST(CheckForFile, DirectoryPartThatIsAFileFailsTheCreationProbe) {
   TempDir dir;
   const std::string path = dir.write("plain.txt", "") + "/new.txt";

@@ -153,6 +153,29 @@ TEST(SafeFileWrite, BytesAreWrittenAsTheyAreAndAFullDiskKeepsTheOldFile) {
   EXPECT_EQ(names_in(dir), names);
 }
 
+// The temporary name is longer than the target's; it must still fit in 255 bytes.
+TEST(SafeFileWrite, NamesUpToTheLimitAreWrittenNewAndReplaced) {
+  TempDir dir;
+  for (const std::size_t length : {243u, 244u, 254u, 255u}) {
+    // Multi-byte characters, so that a cut in the temporary name has to respect them.
+    const std::string name = std::string(length % 2, 'x') + [&] {
+      std::string pairs;
+      for (std::size_t i = 0; i < length / 2; ++i) pairs += "\u00e9";
+      return pairs;
+    }();
+    ASSERT_EQ(name.size(), length);
+    const std::string path = dir / name;
+    EXPECT_EQ(write_file_safely(path, tui::Text("first\n")), std::nullopt) << length;
+    EXPECT_EQ(write_file_safely(path, tui::Text("second\n")), std::nullopt) << length;
+    EXPECT_EQ(read_bytes(path), "second\n") << length;
+    EXPECT_EQ(write_new_file_safely(path + "x", tui::Text("new\n"), 0600).has_value(), length == 255)
+        << "only a name past the limit fails: " << length;
+    EXPECT_EQ(names_in(dir).size(), length == 255 ? 1u : 2u) << "no temporary file remains: " << length;
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directory(dir.path());
+  }
+}
+
 TEST(SafeFileWrite, ANewFileNeverReplacesWhatIsThere) {
   TempDir dir;
   const std::string taken = dir.write("taken.save", kOld);
