@@ -229,6 +229,23 @@ TEST_F(GitTasksCounted, AnIdleCycleAsksGitNothing) {
       << globals.git_blame_by_line[3];
 }
 
+TEST_F(GitTasksCounted, ACycleReadsTheConfigurationOnceForAllItsCalls) {
+  globals.git_blame_active = true;
+  cycle();
+  type_at_end(U"four\n");
+  write("notes.txt", "one\ntwo\nthree\nfour\n");  // the blame runs again too
+  const std::string before = read_all(log);
+  GitGuards guards;
+  info.run(guards);
+  blame.run(guards);
+  const std::string calls = read_all(log).substr(before.size());
+  std::size_t config_reads = 0;
+  std::istringstream lines(calls);
+  for (std::string line; std::getline(lines, line);) config_reads += line.starts_with("config ");
+  EXPECT_EQ(config_reads, 1u) << calls;
+  EXPECT_NE(calls.find("blame"), std::string::npos) << calls;
+}
+
 TEST_F(GitTasksCounted, NewIgnoreRulesAreFollowed) {
   for (const std::string rules : {".gitignore", ".git/info/exclude"}) {
     SCOPED_TRACE(rules);
