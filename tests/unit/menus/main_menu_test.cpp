@@ -32,7 +32,8 @@ TEST_F(MainMenu, FourMenusWithTheirExactLabels) {
             (std::vector<std::string>{
                 "Undo                (Ctrl+Z)", "Redo                (Ctrl+Y)", "-", "Cut                 (Ctrl+X)",
                 "Copy                (Ctrl+C)", "Paste               (Ctrl+V)", "Select All          (Ctrl+A)", "-",
-                "Find                (Ctrl+F)", "Replace             (Ctrl+R)", "-", "Comment/Uncomment   (Ctrl+K)",
+                "Find                (Ctrl+F)", "Replace             (Ctrl+R)", "Go to line          (Ctrl+L)", "-",
+                "Comment/Uncomment   (Ctrl+K)",
                 "Select current word (Ctrl+W)", "Jump to new line    (Ctrl+N)", "Toggle case         (Ctrl+T)", "-",
                 "Move selection up   (Ctrl+Up)", "Move selection down (Ctrl+Down)"}));
   EXPECT_EQ(labels(menus[2]), (std::vector<std::string>{"[ ] git blame (Ctrl+B)"}));
