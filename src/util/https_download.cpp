@@ -115,6 +115,42 @@ CURLcode add_extra_authorities(CURL*, void* ssl_context, void* file) {
   return X509_STORE_load_file(store, static_cast<const char*>(file)) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
+void set_transfer_options(OptionSetter& set, const DownloadRequest& request, std::string& body, char* error_buffer) {
+  set("CURLOPT_ERRORBUFFER", CURLOPT_ERRORBUFFER, error_buffer);
+  set("CURLOPT_URL", CURLOPT_URL, request.url.c_str());
+  set("CURLOPT_PROTOCOLS_STR", CURLOPT_PROTOCOLS_STR, "https");
+  set("CURLOPT_REDIR_PROTOCOLS_STR", CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  set("CURLOPT_FOLLOWLOCATION", CURLOPT_FOLLOWLOCATION, 1L);
+  set("CURLOPT_MAXREDIRS", CURLOPT_MAXREDIRS, kMaxRedirects);
+  set("CURLOPT_SSL_VERIFYPEER", CURLOPT_SSL_VERIFYPEER, 1L);
+  set("CURLOPT_SSL_VERIFYHOST", CURLOPT_SSL_VERIFYHOST, 2L);
+  set("CURLOPT_FAILONERROR", CURLOPT_FAILONERROR, 1L);
+  set("CURLOPT_NOSIGNAL", CURLOPT_NOSIGNAL, 1L);
+  set("CURLOPT_TIMEOUT_MS", CURLOPT_TIMEOUT_MS, static_cast<long>(request.time_limit.count()));
+  set("CURLOPT_MAXFILESIZE_LARGE", CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
+  set("CURLOPT_WRITEFUNCTION", CURLOPT_WRITEFUNCTION, append_body);
+  set("CURLOPT_WRITEDATA", CURLOPT_WRITEDATA, &body);
+}
+
+// Chooses the authorities to trust; returns why there are none. A missing system bundle is no
+// error when the extra file can stand in for it.
+std::optional<std::string> set_authorities(OptionSetter& set, const std::string& system_ca_file,
+                                           const std::string& extra_ca_file) {
+  const bool has_extra = !extra_ca_file.empty();
+  const bool system_missing = !system_ca_file.empty() && !file_exists(system_ca_file);
+  if (has_extra && !file_exists(extra_ca_file)) return "The certificate file " + extra_ca_file + " does not exist.";
+  if (system_missing && !has_extra) {
+    return "The system's certificate file " + system_ca_file + " does not exist; install the package ca-certificates.";
+  }
+  if (system_missing) {
+    set("CURLOPT_CAINFO", CURLOPT_CAINFO, extra_ca_file.c_str());
+  } else if (has_extra) {
+    set("CURLOPT_SSL_CTX_FUNCTION", CURLOPT_SSL_CTX_FUNCTION, add_extra_authorities);
+    set("CURLOPT_SSL_CTX_DATA", CURLOPT_SSL_CTX_DATA, const_cast<char*>(extra_ca_file.c_str()));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DownloadResult https_download(const DownloadRequest& request) {
@@ -132,44 +168,10 @@ DownloadResult https_download(const DownloadRequest& request) {
   CURL* curl = handle.get();
   OptionSetter set(*api, curl);
   char error_buffer[CURL_ERROR_SIZE] = {};
-  set("CURLOPT_ERRORBUFFER", CURLOPT_ERRORBUFFER, error_buffer);
-  set("CURLOPT_URL", CURLOPT_URL, request.url.c_str());
-  set("CURLOPT_PROTOCOLS_STR", CURLOPT_PROTOCOLS_STR, "https");
-  set("CURLOPT_REDIR_PROTOCOLS_STR", CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  set("CURLOPT_FOLLOWLOCATION", CURLOPT_FOLLOWLOCATION, 1L);
-  set("CURLOPT_MAXREDIRS", CURLOPT_MAXREDIRS, kMaxRedirects);
-  set("CURLOPT_SSL_VERIFYPEER", CURLOPT_SSL_VERIFYPEER, 1L);
-  set("CURLOPT_SSL_VERIFYHOST", CURLOPT_SSL_VERIFYHOST, 2L);
-  set("CURLOPT_FAILONERROR", CURLOPT_FAILONERROR, 1L);
-  set("CURLOPT_NOSIGNAL", CURLOPT_NOSIGNAL, 1L);
-  set("CURLOPT_TIMEOUT_MS", CURLOPT_TIMEOUT_MS, static_cast<long>(request.time_limit.count()));
-  set("CURLOPT_MAXFILESIZE_LARGE", CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
-  set("CURLOPT_WRITEFUNCTION", CURLOPT_WRITEFUNCTION, append_body);
-  set("CURLOPT_WRITEDATA", CURLOPT_WRITEDATA, &result.body);
-
-  // Which authorities to trust. A missing system bundle is no error when the extra file alone
-  // can stand in for it.
-  const std::string system_ca_file =
-      request.system_ca_file ? *request.system_ca_file : default_ca_file(*api, curl);
-  const bool has_extra = !request.extra_ca_file.empty();
-  const bool has_system = system_ca_file.empty() || file_exists(system_ca_file);
-  if (has_extra && !file_exists(request.extra_ca_file)) {
-    result.error = "The certificate file " + request.extra_ca_file + " does not exist.";
+  set_transfer_options(set, request, result.body, error_buffer);
+  if (auto refusal = set_authorities(set, default_ca_file(*api, curl), request.extra_ca_file)) {
+    result.error = std::move(*refusal);
     return result;
-  }
-  if (!has_system && !has_extra) {
-    result.error = "The system's certificate file " + system_ca_file +
-                   " does not exist; install the package ca-certificates.";
-    return result;
-  }
-  if (!has_system) {
-    set("CURLOPT_CAINFO", CURLOPT_CAINFO, request.extra_ca_file.c_str());
-  } else if (has_extra) {
-    if (!system_ca_file.empty()) set("CURLOPT_CAINFO", CURLOPT_CAINFO, system_ca_file.c_str());
-    set("CURLOPT_SSL_CTX_FUNCTION", CURLOPT_SSL_CTX_FUNCTION, add_extra_authorities);
-    set("CURLOPT_SSL_CTX_DATA", CURLOPT_SSL_CTX_DATA, const_cast<char*>(request.extra_ca_file.c_str()));
-  } else if (!system_ca_file.empty()) {
-    set("CURLOPT_CAINFO", CURLOPT_CAINFO, system_ca_file.c_str());
   }
   if (!set.refusal().empty()) {
     result.error = set.refusal();

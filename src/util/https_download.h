@@ -2,7 +2,6 @@
 // One GET over HTTPS: the server's identity verified, redirects followed (HTTPS only), a time
 // limit on the whole exchange, and an error status counted as a failure.
 #include <chrono>
-#include <optional>
 #include <string>
 
 namespace plok {
@@ -11,8 +10,6 @@ struct DownloadRequest {
   std::string url;
   std::chrono::milliseconds time_limit{10000};
   std::string extra_ca_file;  // trusted in addition to the system's authorities; empty: none
-  // The system's certificate bundle; absent: the one libcurl was built with.
-  std::optional<std::string> system_ca_file;
 };
 
 struct DownloadResult {

@@ -41,6 +41,7 @@ for file in ./usr/bin/plok ./usr/share/man/man1/plok.1.gz ./usr/share/doc/plok/R
 done
 printf '%s\n' "$contents" | grep -q '^\./usr/\(lib\|include\|local\)' && fail "package holds more than the program"
 [ "$(dpkg-deb -f "$deb" Package)" = plok ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Provides)" = editor ] || fail "Provides: $(dpkg-deb -f "$deb" Provides)"
 [ "$(dpkg-deb -f "$deb" Recommends)" = "xclip, git, diffutils, ca-certificates" ] ||
   fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 depends=$(dpkg-deb -f "$deb" Depends)
