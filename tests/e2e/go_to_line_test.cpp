@@ -39,7 +39,7 @@ std::string hundred_lines() {
 
 // The cursor's place as the bottom row shows it, e.g. " 60:4".
 bool cursor_shown_at(const VirtualScreen& s, const std::string& place) {
-  return s.text_at(s.size().rows - 1).find(" " + place + " ") != std::string::npos;
+  return (s.text_at(s.size().rows - 1) + " ").find(" " + place + " ") != std::string::npos;
 }
 
 TEST(StartPlace, CommandLineFormsPutTheCursorThereAndShowIt) {
@@ -47,7 +47,7 @@ TEST(StartPlace, CommandLineFormsPutTheCursorThereAndShowIt) {
     std::vector<std::string> args;
     std::string place;       // where the cursor starts
     std::string visible;     // a text of that line
-    std::string file_shown;  // the path in the top row
+    std::string file_shown;  // the path in the status row under the menu bar
   } const cases[] = {
       {{"+60", "notes.txt"}, "60:1", "line 60", " notes.txt "},
       {{"+70:4", "notes.txt"}, "70:4", "line 70", " notes.txt "},
@@ -64,7 +64,7 @@ TEST(StartPlace, CommandLineFormsPutTheCursorThereAndShowIt) {
     sandbox.write_file("odd:12", "a file named odd:12\n");
     PtySession session(sandbox.plok(c.args), kSize);
     EXPECT_TRUE(session.wait_for([&](const VirtualScreen& s) {
-      return cursor_shown_at(s, c.place) && s.row_containing(c.visible) && s.text_at(0).find(c.file_shown) != std::string::npos;
+      return cursor_shown_at(s, c.place) && s.row_containing(c.visible) && (s.text_at(1) + " ").find(c.file_shown) != std::string::npos;
     })) << c.args[0] << "\n" << session.report();
   }
 }

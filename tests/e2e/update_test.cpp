@@ -284,7 +284,7 @@ Command without_system_certificates(const Command& command) {
   // Without root a user namespace grants the mount.
   if (getuid() != 0) hidden.argv.push_back("--map-root-user");
   hidden.argv.insert(hidden.argv.end(), {"--", "/bin/sh", "-c",
-                     "[ ! -d /etc/ssl/certs ] || mount -t tmpfs none /etc/ssl/certs || exit 97; exec \"$0\" \"$@\""});
+                     "[ ! -d /etc/ssl/certs ] || /bin/mount -t tmpfs none /etc/ssl/certs || exit 97; exec \"$0\" \"$@\""});
   hidden.argv.insert(hidden.argv.end(), command.argv.begin(), command.argv.end());
   return hidden;
 }

@@ -100,8 +100,8 @@ TEST_F(MainMenu, MouseOpensMenusAndChoosesItemsButNotSeparators) {
   EXPECT_NE(row(2).find("Undo"), std::string::npos);
   click(10, 4);  // the separator under "Redo"
   EXPECT_TRUE(focus_on(root->window()));
-  ASSERT_NE(row(14).find("Select current word"), std::string::npos);
-  click(10, 14);
+  ASSERT_NE(row(15).find("Select current word"), std::string::npos);
+  click(10, 15);
   EXPECT_TRUE(focus_on(text_field));
   ASSERT_TRUE(text_field->buffer().selection().has_value());
   EXPECT_EQ(text_field->buffer().copy_selection(), U"abc");
