@@ -59,6 +59,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args, std::ostrea
   app.add_flag("--update", result.update, "update to latest version")->disable_flag_override();
   app.set_version_flag("--version", get_version_info(), "print the version and exit");
   app.failure_message(usage_error_message);
+  app.footer("Start at a line with +LINE[:COLUMN] before the path, or PATH:LINE[:COLUMN].");
 
   std::vector<std::string> arguments(args.begin() + std::min<std::size_t>(1, args.size()), args.end());
   result.place = take_place(arguments);

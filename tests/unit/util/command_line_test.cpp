@@ -57,7 +57,7 @@ TEST(CommandLine, HelpShowsVersionAndEveryArgumentThenStatusZero) {
     for (const char* text : {"This is plok - a handy editor (version", "Usage:", "path",
                              "file path", "--headless", "bypass clipboard check", "--print",
                              "print syntax highlighted text and exit", "--update",
-                             "update to latest version"}) {
+                             "update to latest version", "+LINE[:COLUMN]"}) {
       EXPECT_NE(run.out.find(text), std::string::npos) << help << " lacks " << text;
     }
   }
