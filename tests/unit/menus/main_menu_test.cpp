@@ -76,8 +76,8 @@ TEST_F(MainMenu, KeyboardSkipsSeparatorsAndEnterRunsTheItemInTheText) {
   EXPECT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 3}));
   // Down to "Jump to new line", which only acts in the text area: choosing it gives the focus
   // back first.
-  for (int i = 0; i < 8; ++i) type(kDown);
-  ASSERT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 13}));
+  for (int i = 0; i < 9; ++i) type(kDown);
+  ASSERT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 14}));
   type("\r");
   EXPECT_TRUE(focus_on(text_field));
   EXPECT_EQ(main_text(), "one\n\ntwo");
