@@ -18,15 +18,28 @@ add_custom_command(
   COMMENT "Compressing the manual page")
 add_custom_target(plok_man_page ALL DEPENDS ${PLOK_MAN_PAGE}.gz)
 
+# A native package's changelog, in Debian's format and compressed, where Debian keeps it.
+set(PLOK_PACKAGE_MAINTAINER "the plok authors <plok@users.noreply.invalid>")
+set(PLOK_DEBIAN_CHANGELOG ${CMAKE_BINARY_DIR}/generated/changelog)
+add_custom_command(
+  OUTPUT ${PLOK_DEBIAN_CHANGELOG}.gz
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${PLOK_DEBIAN_CHANGELOG}
+          "-DMAINTAINER=${PLOK_PACKAGE_MAINTAINER}" -P ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.cmake
+  COMMAND gzip -9 -n -f ${PLOK_DEBIAN_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.cmake
+  COMMENT "Writing the Debian changelog"
+  VERBATIM)
+add_custom_target(plok_debian_changelog ALL DEPENDS ${PLOK_DEBIAN_CHANGELOG}.gz)
+
 install(TARGETS plok RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PLOK_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md CHANGELOG.md LICENSE third-party-licenses.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md third-party-licenses.txt ${PLOK_DEBIAN_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 set(CPACK_PACKAGE_NAME plok)
 set(CPACK_PACKAGE_VERSION ${PLOK_PACKAGE_VERSION})
 set(CPACK_PACKAGE_VENDOR "the plok authors")
-set(CPACK_PACKAGE_CONTACT "the plok authors <plok@users.noreply.invalid>")
+set(CPACK_PACKAGE_CONTACT "${PLOK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "handy full-screen text editor for the terminal")
 set(CPACK_PACKAGE_DESCRIPTION "plok edits text files in the terminal the way desktop editors do:
 Esc exits, Ctrl+S saves, the system clipboard and the mouse work. It highlights
@@ -37,8 +50,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the binary really links, as dpkg-shlibdeps finds them, and the HTTP client, which
-# the self-update loads only when it runs.
+# the self-update loads only when it runs (7.85.0 brought the options it sets). The update checks
+# servers against the system's certificate bundle.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xclip, git, diffutils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xclip, git, diffutils, ca-certificates")
+# plok registers itself as an "editor" alternative while it is installed, and so provides one.
+set(CPACK_DEBIAN_PACKAGE_PROVIDES editor)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/debian/postinst
+                                       ${CMAKE_SOURCE_DIR}/packaging/debian/prerm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

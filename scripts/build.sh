@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds one tree. Usage: scripts/build.sh DIR [extra cmake arguments...]
+# Configures and builds one tree, after installing what the build needs.
+# Usage: scripts/build.sh DIR [extra cmake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 dir=$1; shift
 cmake -S . -B "$dir" -G Ninja -DPLOK_VERSION=1.0.3 "$@" >/dev/null
 cmake --build "$dir"

@@ -13,6 +13,7 @@
 #include "util/check_for_terminal.h"
 #include "util/check_for_xclip.h"
 #include "util/command_line.h"
+#include "util/path_position.h"
 #include "util/print_text.h"
 #include "util/read_file.h"
 #include "util/super_important_modules/paint_file.h"
@@ -35,7 +36,8 @@ int run(int argc, char** argv) {
   if (options.update) {
     if (const auto status = update(update_settings(), std::cin, std::cout, std::cerr)) return *status;
   }
-  globals.file_path = options.path;
+  const PathPosition target = split_path_position(options.path);
+  globals.file_path = target.path;
   if (!options.headless) check_for_xclip();
   check_for_file(options.print);
   if (options.print) {
@@ -47,7 +49,7 @@ int run(int argc, char** argv) {
   globals.file_name = base_name(globals.file_path);
   globals.saved_text = read_file(globals.file_path);
 
-  return run_main_screen();
+  return run_main_screen(options.place ? options.place : target.place);
 }
 
 }  // namespace

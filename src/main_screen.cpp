@@ -123,8 +123,9 @@ void configure_application(tui::Application& app, const MainScreen& screen) {
   app.set_program_lock(state_lock);
 }
 
-int run_main_screen() {
+int run_main_screen(const std::optional<LineColumn>& start) {
   MainScreen screen = build_main_screen();
+  if (start) screen.text_area->buffer().set_cursor_position(index_of(globals.saved_text, *start));
   // The hidden extras' file names swap in their own layout and style at this point; the
   // editor's screen is built all the same.
   if (globals.file_path == chess::CHESS_FILE_NAME) {

@@ -2,11 +2,13 @@
 // The editor's one screen: status rows, the text area and the body overlay, with the merged
 // style, and the application that runs it.
 #include <memory>
+#include <optional>
 
 #include "tui/layout/container.h"
 #include "tui/layout/layout.h"
 #include "tui/style/style.h"
 #include "tui/widgets/text_area.h"
+#include "util/line_column.h"
 
 namespace tui {
 class Application;
@@ -28,8 +30,8 @@ MainScreen build_main_screen();
 // The program's application settings.
 void configure_application(tui::Application& app, const MainScreen& screen);
 
-// Builds the screen, runs the event loop until an exit command ends it, and returns the
-// process's exit status.
-int run_main_screen();
+// Builds the screen with the cursor at `start` (the text's start when absent), runs the event
+// loop until an exit command ends it, and returns the process's exit status.
+int run_main_screen(const std::optional<LineColumn>& start = std::nullopt);
 
 }  // namespace plok

@@ -115,6 +115,7 @@ void append_custom_bindings(tui::KeyBindings& b) {
   b.add({Key(U'g', Ctrl)}, run(handle_git_revert), kNoSnapshot);
   b.add({Key(KeyCode::BracketedPaste)}, [](KeyPressEvent& e) { handle_paste(tui::to_u32(e.data())); }, kSnapshot);
   b.add({Key(U'b', Ctrl)}, run(handle_toggle_git_blame), kNoSnapshot);
+  b.add({Key(U'l', Ctrl)}, run(handle_go_to_line), kNoSnapshot);
 }
 
 tui::KeyBindingsPtr init_fallback_key_bindings() {

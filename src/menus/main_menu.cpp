@@ -52,6 +52,7 @@ MenuItemPtr edit_menu() {
                           separator(),
                           item(U"Find                (Ctrl+F)", handle_find),
                           item(U"Replace             (Ctrl+R)", handle_replace),
+                          item(U"Go to line          (Ctrl+L)", handle_go_to_line),
                           separator(),
                           item(U"Comment/Uncomment   (Ctrl+K)", handle_comment),
                           item(U"Select current word (Ctrl+W)", handle_select_word_under_cursor),

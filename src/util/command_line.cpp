@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include "util/version.h"
@@ -12,6 +13,33 @@ namespace plok {
 namespace {
 
 constexpr int USAGE_ERROR_STATUS = 2;
+
+// "+LINE[:COLUMN]" counts as a place only when a path follows it; alone it stays a file name.
+std::optional<LineColumn> place_argument(const std::string& argument) {
+  if (!argument.starts_with('+')) return std::nullopt;
+  return parse_line_column(std::string_view(argument).substr(1));
+}
+
+// True when an argument after `from` is a path rather than a switch.
+bool path_follows(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator end) {
+  for (auto it = std::next(from); it != end; ++it) {
+    if (*it == "--") return std::next(it) != end;
+    if (!it->starts_with('-')) return true;
+  }
+  return false;
+}
+
+// Takes the first place argument that has a path after it out of `args`.
+std::optional<LineColumn> take_place(std::vector<std::string>& args) {
+  for (auto it = args.begin(); it != args.end() && *it != "--"; ++it) {
+    const auto place = place_argument(*it);
+    if (!place) continue;
+    if (!path_follows(it, args.end())) return std::nullopt;
+    args.erase(it);
+    return place;
+  }
+  return std::nullopt;
+}
 
 std::string usage_error_message(const CLI::App* app, const CLI::Error& error) {
   return CLI::Formatter().make_usage(app, app->get_name()) + app->get_name() + ": error: " +
@@ -31,10 +59,12 @@ ParseResult parse_command_line(const std::vector<std::string>& args, std::ostrea
   app.add_flag("--update", result.update, "update to latest version")->disable_flag_override();
   app.set_version_flag("--version", get_version_info(), "print the version and exit");
   app.failure_message(usage_error_message);
+  app.footer("Start at a line with +LINE[:COLUMN] before the path, or PATH:LINE[:COLUMN].");
 
+  std::vector<std::string> arguments(args.begin() + std::min<std::size_t>(1, args.size()), args.end());
+  result.place = take_place(arguments);
   // CLI11 consumes the arguments back to front.
-  std::vector<std::string> reversed(args.begin() + std::min<std::size_t>(1, args.size()), args.end());
-  std::reverse(reversed.begin(), reversed.end());
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {

@@ -1,14 +1,18 @@
 #pragma once
-// The command line: an optional path and three switches, in any order.
+// The command line: an optional path and three switches, in any order, and before the path the
+// place to start at ("+LINE", "+LINE:COLUMN" or "+LINE,COLUMN"), as programs call an editor.
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "util/line_column.h"
+
 namespace plok {
 
 struct CommandLine {
   std::string path;  // empty when none was given
+  std::optional<LineColumn> place;  // from "+LINE[:COLUMN]"
   bool headless = false;
   bool print = false;
   bool update = false;

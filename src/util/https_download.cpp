@@ -5,8 +5,10 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace plok {
 namespace {
@@ -70,11 +72,83 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* u
   return bytes;
 }
 
+// Sets options one by one and keeps the first one the library refuses: a library older than the
+// options we rely on must fail the download, not run it with weaker settings.
+class OptionSetter {
+ public:
+  OptionSetter(const Curl& api, CURL* curl) : api_(api), curl_(curl) {}
+
+  template <typename Value>
+  void operator()(std::string_view name, CURLoption option, Value value) {
+    if (!refusal_.empty()) return;
+    const CURLcode code = api_.easy_setopt(curl_, option, value);
+    if (code != CURLE_OK) {
+      refusal_ = "The HTTP client refused the option " + std::string(name) + ": " + api_.easy_strerror(code);
+    }
+  }
+
+  // Empty while every option was accepted.
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  const Curl& api_;
+  CURL* curl_;
+  std::string refusal_;
+};
+
+// The certificate bundle libcurl trusts by default (the system's), or empty when it has none.
+std::string default_ca_file(const Curl& api, CURL* curl) {
+  char* path = nullptr;
+  if (api.easy_getinfo(curl, CURLINFO_CAINFO, &path) != CURLE_OK || !path) return {};
+  return path;
+}
+
+bool file_exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
 // Adds the extra authority file to the TLS context's store, next to the system's authorities
 // (CURLOPT_CAINFO would replace them).
 CURLcode add_extra_authorities(CURL*, void* ssl_context, void* file) {
   X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
   return X509_STORE_load_file(store, static_cast<const char*>(file)) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
+
+void set_transfer_options(OptionSetter& set, const DownloadRequest& request, std::string& body, char* error_buffer) {
+  set("CURLOPT_ERRORBUFFER", CURLOPT_ERRORBUFFER, error_buffer);
+  set("CURLOPT_URL", CURLOPT_URL, request.url.c_str());
+  set("CURLOPT_PROTOCOLS_STR", CURLOPT_PROTOCOLS_STR, "https");
+  set("CURLOPT_REDIR_PROTOCOLS_STR", CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  set("CURLOPT_FOLLOWLOCATION", CURLOPT_FOLLOWLOCATION, 1L);
+  set("CURLOPT_MAXREDIRS", CURLOPT_MAXREDIRS, kMaxRedirects);
+  set("CURLOPT_SSL_VERIFYPEER", CURLOPT_SSL_VERIFYPEER, 1L);
+  set("CURLOPT_SSL_VERIFYHOST", CURLOPT_SSL_VERIFYHOST, 2L);
+  set("CURLOPT_FAILONERROR", CURLOPT_FAILONERROR, 1L);
+  set("CURLOPT_NOSIGNAL", CURLOPT_NOSIGNAL, 1L);
+  set("CURLOPT_TIMEOUT_MS", CURLOPT_TIMEOUT_MS, static_cast<long>(request.time_limit.count()));
+  set("CURLOPT_MAXFILESIZE_LARGE", CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
+  set("CURLOPT_WRITEFUNCTION", CURLOPT_WRITEFUNCTION, append_body);
+  set("CURLOPT_WRITEDATA", CURLOPT_WRITEDATA, &body);
+}
+
+// Chooses the authorities to trust; returns why there are none. A missing system bundle is no
+// error when the extra file can stand in for it.
+std::optional<std::string> set_authorities(OptionSetter& set, const std::string& system_ca_file,
+                                           const std::string& extra_ca_file) {
+  const bool has_extra = !extra_ca_file.empty();
+  const bool system_missing = !system_ca_file.empty() && !file_exists(system_ca_file);
+  if (has_extra && !file_exists(extra_ca_file)) return "The certificate file " + extra_ca_file + " does not exist.";
+  if (system_missing && !has_extra) {
+    return "The system's certificate file " + system_ca_file + " does not exist; install the package ca-certificates.";
+  }
+  if (system_missing) {
+    set("CURLOPT_CAINFO", CURLOPT_CAINFO, extra_ca_file.c_str());
+  } else if (has_extra) {
+    set("CURLOPT_SSL_CTX_FUNCTION", CURLOPT_SSL_CTX_FUNCTION, add_extra_authorities);
+    set("CURLOPT_SSL_CTX_DATA", CURLOPT_SSL_CTX_DATA, const_cast<char*>(extra_ca_file.c_str()));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -92,25 +166,16 @@ DownloadResult https_download(const DownloadRequest& request) {
     return result;
   }
   CURL* curl = handle.get();
-  const auto set = [&](CURLoption option, auto value) { api->easy_setopt(curl, option, value); };
+  OptionSetter set(*api, curl);
   char error_buffer[CURL_ERROR_SIZE] = {};
-  set(CURLOPT_ERRORBUFFER, error_buffer);
-  set(CURLOPT_URL, request.url.c_str());
-  set(CURLOPT_PROTOCOLS_STR, "https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  set(CURLOPT_FOLLOWLOCATION, 1L);
-  set(CURLOPT_MAXREDIRS, kMaxRedirects);
-  set(CURLOPT_SSL_VERIFYPEER, 1L);
-  set(CURLOPT_SSL_VERIFYHOST, 2L);
-  set(CURLOPT_FAILONERROR, 1L);
-  set(CURLOPT_NOSIGNAL, 1L);
-  set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.time_limit.count()));
-  set(CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
-  set(CURLOPT_WRITEFUNCTION, append_body);
-  set(CURLOPT_WRITEDATA, &result.body);
-  if (!request.extra_ca_file.empty()) {
-    set(CURLOPT_SSL_CTX_FUNCTION, add_extra_authorities);
-    set(CURLOPT_SSL_CTX_DATA, const_cast<char*>(request.extra_ca_file.c_str()));
+  set_transfer_options(set, request, result.body, error_buffer);
+  if (auto refusal = set_authorities(set, default_ca_file(*api, curl), request.extra_ca_file)) {
+    result.error = std::move(*refusal);
+    return result;
+  }
+  if (!set.refusal().empty()) {
+    result.error = set.refusal();
+    return result;
   }
 
   const CURLcode code = api->easy_perform(curl);

@@ -42,9 +42,9 @@ TEST_F(Menu, KeyboardOpensMenusAndRunsTheChosenItem) {
   session_->type(kRight);
   ASSERT_TRUE(session_->wait_for_text("Undo                (Ctrl+Z)")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("Save             (Ctrl+S)"));
-  // Down opens the menu at its first item; eight more reach "Comment/Uncomment" past three
+  // Down opens the menu at its first item; nine more reach "Comment/Uncomment" past three
   // separators.
-  for (int i = 0; i < 9; ++i) session_->type(kDown);
+  for (int i = 0; i < 10; ++i) session_->type(kDown);
   session_->type("\r");
   ASSERT_TRUE(session_->wait_for_text("# value = 1")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("Undo                (Ctrl+Z)"));

@@ -392,5 +392,55 @@ TEST_F(Update, ServerThatNeverAnswersTimesOut) {
   EXPECT_EQ(run.status, exited_with(1));
 }
 
+// A machine without the system's certificate bundle (ca-certificates not installed), made in a
+// mount namespace that hides /etc/ssl/certs.
+const std::string kSystemBundle = "/etc/ssl/certs/ca-certificates.crt";
+
+Command without_system_certificates(const Command& command) {
+  Command hidden = command;
+  hidden.argv = {"/usr/bin/unshare", "--mount"};
+  // Without root a user namespace grants the mount.
+  if (getuid() != 0) hidden.argv.push_back("--map-root-user");
+  hidden.argv.insert(hidden.argv.end(), {"--", "/bin/sh", "-c",
+                     "[ ! -d /etc/ssl/certs ] || /bin/mount -t tmpfs none /etc/ssl/certs || exit 97; exec \"$0\" \"$@\""});
+  hidden.argv.insert(hidden.argv.end(), command.argv.begin(), command.argv.end());
+  return hidden;
+}
+
+bool can_hide_system_certificates() {
+  const Command probe{{"/bin/sh", "-c", "test -x /usr/bin/unshare"}, kToolEnvironment, {}};
+  if (run_captured(probe).status != exited_with(0)) return false;
+  const CapturedRun run = run_captured(without_system_certificates(
+      {{"/bin/sh", "-c", "test ! -e " + kSystemBundle}, kToolEnvironment, {}}));
+  return run.status == exited_with(0);
+}
+
+TEST_F(Update, MissingSystemBundleIsNoErrorWithAnAuthorityOfItsOwn) {
+  if (!can_hide_system_certificates()) GTEST_SKIP() << "no mount namespace to hide " << kSystemBundle << " in";
+  HttpsServer server(keys(), site_);
+  ASSERT_TRUE(server.ready());
+  site_.put("bin/version.txt", "1.0.3");
+  CapturedRun run = run_captured(without_system_certificates(plok_update(server.address())));
+  EXPECT_EQ(run.out, "You already have the latest version (1.0.3).\n");
+  EXPECT_EQ(run.status, exited_with(0));
+
+  // With neither, the failure names the missing file before any connection.
+  Command neither = without_system_certificates(plok_update(server.address()));
+  std::erase_if(neither.env, [](const std::string& entry) { return entry.starts_with("PLOK_UPDATE_CA_FILE="); });
+  run = run_captured(neither);
+  EXPECT_EQ(run.out, "Update failed with the following error:\n\nThe system's certificate file " + kSystemBundle +
+                         " does not exist; install the package ca-certificates." + failure_end(server.address()));
+  EXPECT_EQ(run.status, exited_with(1));
+
+  // An authority file that is not there is named too.
+  Command missing_authority = plok_update(server.address());
+  std::erase_if(missing_authority.env, [](const std::string& entry) { return entry.starts_with("PLOK_UPDATE_CA_FILE="); });
+  missing_authority.env.push_back("PLOK_UPDATE_CA_FILE=/nonexistent/ca.pem");
+  run = run_captured(missing_authority);
+  EXPECT_EQ(run.out, "Update failed with the following error:\n\nThe certificate file /nonexistent/ca.pem does not exist." +
+                         failure_end(server.address()));
+  EXPECT_EQ(run.status, exited_with(1));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -38,7 +38,7 @@ TEST(KeyTable, NoKeyIsBoundTwiceAndTheSnapshotFlagsHold) {
       {Key(KeyCode::End, Ctrl), false},   {Key(KeyCode::Home, Shift), false}, {Key(KeyCode::Right, Ctrl), false},
       {Key(KeyCode::Up, Ctrl), true},     {Key(KeyCode::Down, Ctrl), true},  {Key(U'k', Ctrl), true},
       {Key(U'w', Ctrl), false},           {Key(U't', Ctrl), true},           {Key(KeyCode::BracketedPaste), true},
-      {Key(U'g', Ctrl), false},           {Key(U'b', Ctrl), false},
+      {Key(U'g', Ctrl), false},           {Key(U'b', Ctrl), false},          {Key(U'l', Ctrl), false},
   };
   for (const auto& [key, snapshot] : flags) {
     const tui::Binding* binding = table->find(key);

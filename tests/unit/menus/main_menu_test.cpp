@@ -32,7 +32,8 @@ TEST_F(MainMenu, FourMenusWithTheirExactLabels) {
             (std::vector<std::string>{
                 "Undo                (Ctrl+Z)", "Redo                (Ctrl+Y)", "-", "Cut                 (Ctrl+X)",
                 "Copy                (Ctrl+C)", "Paste               (Ctrl+V)", "Select All          (Ctrl+A)", "-",
-                "Find                (Ctrl+F)", "Replace             (Ctrl+R)", "-", "Comment/Uncomment   (Ctrl+K)",
+                "Find                (Ctrl+F)", "Replace             (Ctrl+R)", "Go to line          (Ctrl+L)", "-",
+                "Comment/Uncomment   (Ctrl+K)",
                 "Select current word (Ctrl+W)", "Jump to new line    (Ctrl+N)", "Toggle case         (Ctrl+T)", "-",
                 "Move selection up   (Ctrl+Up)", "Move selection down (Ctrl+Down)"}));
   EXPECT_EQ(labels(menus[2]), (std::vector<std::string>{"[ ] git blame (Ctrl+B)"}));
@@ -75,8 +76,8 @@ TEST_F(MainMenu, KeyboardSkipsSeparatorsAndEnterRunsTheItemInTheText) {
   EXPECT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 3}));
   // Down to "Jump to new line", which only acts in the text area: choosing it gives the focus
   // back first.
-  for (int i = 0; i < 8; ++i) type(kDown);
-  ASSERT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 13}));
+  for (int i = 0; i < 9; ++i) type(kDown);
+  ASSERT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 14}));
   type("\r");
   EXPECT_TRUE(focus_on(text_field));
   EXPECT_EQ(main_text(), "one\n\ntwo");
@@ -99,8 +100,8 @@ TEST_F(MainMenu, MouseOpensMenusAndChoosesItemsButNotSeparators) {
   EXPECT_NE(row(2).find("Undo"), std::string::npos);
   click(10, 4);  // the separator under "Redo"
   EXPECT_TRUE(focus_on(root->window()));
-  ASSERT_NE(row(14).find("Select current word"), std::string::npos);
-  click(10, 14);
+  ASSERT_NE(row(15).find("Select current word"), std::string::npos);
+  click(10, 15);
   EXPECT_TRUE(focus_on(text_field));
   ASSERT_TRUE(text_field->buffer().selection().has_value());
   EXPECT_EQ(text_field->buffer().copy_selection(), U"abc");

@@ -57,7 +57,7 @@ TEST(CommandLine, HelpShowsVersionAndEveryArgumentThenStatusZero) {
     for (const char* text : {"This is plok - a handy editor (version", "Usage:", "path",
                              "file path", "--headless", "bypass clipboard check", "--print",
                              "print syntax highlighted text and exit", "--update",
-                             "update to latest version"}) {
+                             "update to latest version", "+LINE[:COLUMN]"}) {
       EXPECT_NE(run.out.find(text), std::string::npos) << help << " lacks " << text;
     }
   }
@@ -81,6 +81,40 @@ TEST(CommandLine, UsageErrorsGoToStderrWithStatusTwo) {
     EXPECT_EQ(run.out, "") << args[0];
     EXPECT_EQ(run.err.rfind("Usage: plok", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("plok: error: "), std::string::npos) << run.err;
+  }
+}
+
+// How programs call an editor: "+LINE[:COLUMN] PATH". A place without a path after it is left to
+// the parser as before.
+TEST(CommandLine, PlaceBeforeThePath) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string path;
+    std::optional<LineColumn> place;
+  } const cases[] = {
+      {{"+12", "notes.txt"}, "notes.txt", LineColumn{12, std::nullopt}},
+      {{"+12:5", "notes.txt"}, "notes.txt", LineColumn{12, 5}},
+      {{"+12,5", "notes.txt"}, "notes.txt", LineColumn{12, 5}},
+      {{"--headless", "+3", "--print", "notes.txt"}, "notes.txt", LineColumn{3, std::nullopt}},
+      {{"+3", "--", "-notes"}, "-notes", LineColumn{3, std::nullopt}},
+      {{"+12"}, "+12", std::nullopt},
+      {{"+12", "--headless"}, "+12", std::nullopt},
+      {{"--", "+12"}, "+12", std::nullopt},
+      {{"+x", "--headless"}, "+x", std::nullopt},
+      {{"notes.txt:12"}, "notes.txt:12", std::nullopt},  // split later, against the file system
+  };
+  for (const Case& c : cases) {
+    const Parsed run = parse(c.args);
+    ASSERT_TRUE(run.result.command_line) << c.args[0] << run.err;
+    EXPECT_EQ(run.result.command_line->path, c.path) << c.args[0];
+    EXPECT_EQ(run.result.command_line->place, c.place) << c.args[0];
+  }
+  // Still one path only: a place after the path, a second place or a bad place is a second path.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"notes.txt", "+12"}, {"+1", "+2", "notes.txt"}, {"+0", "notes.txt"}}) {
+    const Parsed run = parse(args);
+    EXPECT_FALSE(run.result.command_line) << args[0] << " " << args[1];
+    EXPECT_EQ(run.result.exit_status, 2) << args[0] << " " << args[1];
   }
 }
 
