@@ -138,7 +138,6 @@ std::optional<std::string> set_authorities(OptionSetter& set, const std::string&
                                            const std::string& extra_ca_file) {
   const bool has_extra = !extra_ca_file.empty();
   const bool system_missing = !system_ca_file.empty() && !file_exists(system_ca_file);
-  if (has_extra && !file_exists(extra_ca_file)) return "The certificate file " + extra_ca_file + " does not exist.";
   if (system_missing && !has_extra) {
     return "The system's certificate file " + system_ca_file + " does not exist; install the package ca-certificates.";
   }

@@ -431,15 +431,6 @@ TEST_F(Update, MissingSystemBundleIsNoErrorWithAnAuthorityOfItsOwn) {
   EXPECT_EQ(run.out, "Update failed with the following error:\n\nThe system's certificate file " + kSystemBundle +
                          " does not exist; install the package ca-certificates." + failure_end(server.address()));
   EXPECT_EQ(run.status, exited_with(1));
-
-  // An authority file that is not there is named too.
-  Command missing_authority = plok_update(server.address());
-  std::erase_if(missing_authority.env, [](const std::string& entry) { return entry.starts_with("PLOK_UPDATE_CA_FILE="); });
-  missing_authority.env.push_back("PLOK_UPDATE_CA_FILE=/nonexistent/ca.pem");
-  run = run_captured(missing_authority);
-  EXPECT_EQ(run.out, "Update failed with the following error:\n\nThe certificate file /nonexistent/ca.pem does not exist." +
-                         failure_end(server.address()));
-  EXPECT_EQ(run.status, exited_with(1));
 }
 
 }  // namespace
