@@ -665,6 +665,8 @@ SearchEnd Searcher::search(const Position& pos, std::span<const Position> histor
     for (const Position& seen : history) tables_->history.insert_or_assign(PositionProbe(seen), true);
     tables_->tp_score.clear();
   }
+  // The killer moves of earlier searches stay while a whole search still fits beside them.
+  if (tables_->tp_move.size() > MOVE_TABLE_LIMIT / 2) tables_->tp_move.clear();
   const SearchEnd end = deepen(pos, take);
   // Direct calls of bound afterwards run without limits.
   limits_ = {};
