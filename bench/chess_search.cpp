@@ -95,12 +95,14 @@ void answer_time(benchmark::State& state, const std::vector<Position>& history) 
   using Clock = std::chrono::steady_clock;
   const auto seconds = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
   double answer_seconds = 0;
+  double answer_cpu_seconds = 0;
   std::uint64_t nodes = 0;
   int depth = 0;
   SearchEnd end = SearchEnd::Taken;
   for (auto _ : state) {
     Searcher searcher;
     const auto start = Clock::now();
+    const double cpu_start = thread_cpu_seconds();
     end = searcher.search(
         history.back(), history,
         [&](const SearchResult& result) {
@@ -109,11 +111,13 @@ void answer_time(benchmark::State& state, const std::vector<Position>& history) 
         },
         SearchLimits{nullptr, start + seconds(plok::KorvexThread::LONGEST_THINKING_SECONDS)});
     answer_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    answer_cpu_seconds = thread_cpu_seconds() - cpu_start;
     nodes = searcher.nodes();
   }
   state.counters["answer_s"] = answer_seconds;
   state.counters["depth"] = depth;
   state.counters["nodes_per_s"] = static_cast<double>(nodes) / answer_seconds;
+  state.counters["nodes_per_cpu_s"] = static_cast<double>(nodes) / answer_cpu_seconds;
   state.counters["ended_by_mate"] = end == SearchEnd::Mate;
 }
 

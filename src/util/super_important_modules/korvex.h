@@ -23,7 +23,6 @@ inline constexpr int N = -10, E = 1, S = 10, W = -1;
 inline constexpr int PIECE_P = 100, PIECE_N = 280, PIECE_B = 320, PIECE_R = 479, PIECE_Q = 929, PIECE_K = 60000;
 inline constexpr int MATE_LOWER = PIECE_K - 10 * PIECE_Q;
 inline constexpr int MATE_UPPER = PIECE_K + 10 * PIECE_Q;
-inline constexpr std::size_t TABLE_SIZE = 10'000'000;
 // What the search tables may hold before they are emptied: about what a search of one to two
 // seconds stores (entries of 56 and 48 bytes plus their buckets, about 210 MB at most).
 inline constexpr std::size_t SCORE_TABLE_LIMIT = std::size_t{1} << 21;
