@@ -236,7 +236,8 @@ int Position::value(Move m) const { return move_value(*this, m); }
 
 bool Position::operator==(const Position& other) const {
   return score_ == other.score_ && ep_ == other.ep_ && kp_ == other.kp_ &&
-         wc_ == other.wc_ && bc_ == other.bc_ && second_to_move_ == other.second_to_move_ && std::memcmp(board_.data(), other.board_.data(), BOARD_SIZE) == 0;
+         wc_ == other.wc_ && bc_ == other.bc_ && second_to_move_ == other.second_to_move_ &&
+         std::memcmp(board_.data(), other.board_.data(), BOARD_SIZE) == 0;
 }
 
 std::optional<int> parse(std::string_view name) {
