@@ -1,6 +1,8 @@
 // Chess engine figures: nodes per second and the depth reached when the search is stopped after
-// the first result past one second, as the engine's answer is, from the start position and two
-// middle-game positions. One thread; a fresh searcher per run.
+// the first result past one second, from the start position and two middle-game positions; and
+// the time the engine takes to answer under the game's own limits (results taken for a second,
+// a depth given up after two, deepening ended by a forced mate) in a mate in one after a long
+// game, a mate in two and a quiet open middlegame. One thread; a fresh searcher per run.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -10,22 +12,30 @@
 #include <vector>
 
 #include "util/super_important_modules/korvex.h"
+#include "util/super_important_modules/module2_util.h"
 
 namespace {
 
 using namespace plok::korvex;
 
+std::vector<Position> game(const std::vector<std::string>& moves);
+
 // Plays moves given as square names from the start, each in its mover's own view.
-Position play(const std::vector<std::string>& moves) {
+Position play(const std::vector<std::string>& moves) { return game(moves).back(); }
+
+// Every position of the game, the start first.
+std::vector<Position> game(const std::vector<std::string>& moves) {
+  std::vector<Position> positions = {Position::initial()};
   Position pos = Position::initial();
   bool white = true;
   for (const auto& m : moves) {
     const int from = *parse(m.substr(0, 2));
     const int to = *parse(m.substr(2));
     pos = white ? pos.move({from, to}) : pos.move({119 - from, 119 - to});
+    positions.push_back(pos);
     white = !white;
   }
-  return pos;
+  return positions;
 }
 
 double thread_cpu_seconds() {
@@ -79,5 +89,61 @@ void BM_SearchClosedGame(benchmark::State& state) {
                                  "g1f3", "b8d7"}));
 }
 BENCHMARK(BM_SearchClosedGame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Searches as the game thread does and reports the time to its answer.
+void answer_time(benchmark::State& state, const std::vector<Position>& history) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+  double answer_seconds = 0;
+  double answer_cpu_seconds = 0;
+  std::uint64_t nodes = 0;
+  int depth = 0;
+  SearchEnd end = SearchEnd::Taken;
+  for (auto _ : state) {
+    Searcher searcher;
+    const auto start = Clock::now();
+    const double cpu_start = thread_cpu_seconds();
+    end = searcher.search(
+        history.back(), history,
+        [&](const SearchResult& result) {
+          depth = result.depth;
+          return Clock::now() - start <= seconds(plok::KorvexThread::THINKING_SECONDS);
+        },
+        SearchLimits{nullptr, start + seconds(plok::KorvexThread::LONGEST_THINKING_SECONDS)});
+    answer_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    answer_cpu_seconds = thread_cpu_seconds() - cpu_start;
+    nodes = searcher.nodes();
+  }
+  state.counters["answer_s"] = answer_seconds;
+  state.counters["depth"] = depth;
+  state.counters["nodes_per_s"] = static_cast<double>(nodes) / answer_seconds;
+  state.counters["nodes_per_cpu_s"] = static_cast<double>(nodes) / answer_cpu_seconds;
+  state.counters["ended_by_mate"] = end == SearchEnd::Mate;
+}
+
+// Knights out and back ten times, then a queen and bishop aim at f7: Qxf7 mates.
+void BM_AnswerMateInOneAfterALongGame(benchmark::State& state) {
+  std::vector<std::string> moves;
+  for (int k = 0; k < 10; ++k) moves.insert(moves.end(), {"g1f3", "g8f6", "f3g1", "f6g8"});
+  moves.insert(moves.end(), {"e2e4", "e7e5", "f1c4", "b8c6", "d1h5", "g8f6"});
+  answer_time(state, game(moves));
+}
+BENCHMARK(BM_AnswerMateInOneAfterALongGame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Two rooks against a lone king in the corner: a rook cuts off the seventh rank, the other mates.
+void BM_AnswerMateInTwo(benchmark::State& state) {
+  const Position pos(
+      "         \n         \n .......k\n ........\n ........\n ........\n ........\n ........\n ........\n"
+      " RR..K...\n         \n         \n",
+      0, {false, false}, {false, false}, 0, 0);
+  answer_time(state, {pos});
+}
+BENCHMARK(BM_AnswerMateInTwo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AnswerQuietOpenGame(benchmark::State& state) {
+  answer_time(state, game({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "c2c3", "g8f6", "d2d3", "d7d6", "e1g1",
+                           "e8g8"}));
+}
+BENCHMARK(BM_AnswerQuietOpenGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -143,6 +143,17 @@ TEST_F(Chess, EscEndsTheGameWithStatusZero) {
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
 }
 
+// The user's pawn shows on e4 as soon as the engine starts thinking about its answer.
+TEST_F(Chess, EscWhileTheEngineThinksEndsTheProgram) {
+  open_game();
+  session_->type(click_square(4, 6) + click_square(4, 4));
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 4, 4, kPawn); })) << session_->report();
+  session_->type("\x1b");
+  const auto status = session_->wait_exit();
+  ASSERT_TRUE(status) << session_->report();
+  EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
+}
+
 TEST_F(Chess, KeysOtherThanEscLeaveTheGameAlone) {
   open_game();
   // Letters, Enter, Tab, arrows, Backspace, F7, Ctrl+F, Ctrl+Z and Ctrl+S reach the hidden editor's tables.

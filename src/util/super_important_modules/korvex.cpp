@@ -116,8 +116,14 @@ int turned_square(int square) { return square ? BOARD_SIZE - 1 - square : 0; }
 
 }  // namespace
 
-Position::Position(std::string_view board, int score, std::array<bool, 2> wc, std::array<bool, 2> bc, int ep, int kp)
-    : score_(score), ep_(static_cast<std::uint8_t>(ep)), kp_(static_cast<std::uint8_t>(kp)), wc_(wc), bc_(bc) {
+Position::Position(std::string_view board, int score, std::array<bool, 2> wc, std::array<bool, 2> bc, int ep, int kp,
+                   bool second_to_move)
+    : score_(score),
+      ep_(static_cast<std::uint8_t>(ep)),
+      kp_(static_cast<std::uint8_t>(kp)),
+      wc_(wc),
+      bc_(bc),
+      second_to_move_(second_to_move) {
   // The frame is always the same; a square holds a piece letter or ".", anything else becomes ".".
   for (int i = 0; i < BOARD_SIZE; ++i) {
     const int row = i / 10;
@@ -165,6 +171,7 @@ Position Position::turned(bool keep_special_squares) const {
   r.score_ = -score_;
   r.wc_ = bc_;
   r.bc_ = wc_;
+  r.second_to_move_ = !second_to_move_;
   r.ep_ = keep_special_squares ? static_cast<std::uint8_t>(turned_square(ep_)) : 0;
   r.kp_ = keep_special_squares ? static_cast<std::uint8_t>(turned_square(kp_)) : 0;
   return r;
@@ -229,7 +236,8 @@ int Position::value(Move m) const { return move_value(*this, m); }
 
 bool Position::operator==(const Position& other) const {
   return score_ == other.score_ && ep_ == other.ep_ && kp_ == other.kp_ &&
-         wc_ == other.wc_ && bc_ == other.bc_ && std::memcmp(board_.data(), other.board_.data(), BOARD_SIZE) == 0;
+         wc_ == other.wc_ && bc_ == other.bc_ && second_to_move_ == other.second_to_move_ &&
+         std::memcmp(board_.data(), other.board_.data(), BOARD_SIZE) == 0;
 }
 
 std::optional<int> parse(std::string_view name) {
@@ -301,7 +309,8 @@ struct StoredPosition {
     stored.score = pos.score();
     stored.ep = static_cast<std::uint8_t>(pos.ep());
     stored.kp = static_cast<std::uint8_t>(pos.kp());
-    stored.rights = static_cast<std::uint8_t>(pos.wc()[0] | pos.wc()[1] << 1 | pos.bc()[0] << 2 | pos.bc()[1] << 3);
+    stored.rights = static_cast<std::uint8_t>(pos.wc()[0] | pos.wc()[1] << 1 | pos.bc()[0] << 2 | pos.bc()[1] << 3 |
+                                              pos.second_to_move() << 4);
     return stored;
   }
   bool operator==(const StoredPosition& other) const {
@@ -327,6 +336,23 @@ std::uint64_t hash_of(const StoredPosition& stored) {
 }  // namespace
 
 std::size_t Position::hash() const { return hash_of(StoredPosition::of(*this)); }
+
+// A move worth at least MATE_LOWER. Only taking the king, or landing where a castling king
+// crossed, is worth that much (every other gain stays below a few thousand), so the target square
+// decides without computing the value.
+bool can_take_king(const Position& pos) {
+  const int kp = pos.kp();
+  return !pos.for_each_move([&](Move m) { return pos.at(m.to) != 'k' && std::abs(m.to - kp) >= 2; });
+}
+
+bool is_stalemate(const Position& pos) {
+  bool has_move = false;
+  const bool all_lose_the_king = pos.for_each_move([&](Move m) {
+    has_move = true;
+    return can_take_king(pos.move(m));
+  });
+  return has_move && all_lose_the_king && !can_take_king(pos.nullmove());
+}
 
 namespace {
 
@@ -380,13 +406,6 @@ bool has_officer(const StoredPosition& stored) {
   return false;
 }
 
-// The side to move can take the opponent's king: a move worth at least MATE_LOWER. Only taking
-// the king, or landing where a castling king crossed, is worth that much (every other gain stays
-// below a few thousand), so the target square decides without computing the value.
-bool is_dead(const Position& pos) {
-  const int kp = pos.kp();
-  return !pos.for_each_move([&](Move m) { return pos.at(m.to) != 'k' && std::abs(m.to - kp) >= 2; });
-}
 
 // A hash map for the search tables: open addressing over (hash tag, index) pairs, entries kept
 // densely in insertion order in fixed-size chunks, so that growing neither copies them nor
@@ -549,7 +568,7 @@ struct Searcher::Tables {
     return *found;
   }
   void store_move(const PositionProbe& probe, Move m) {
-    if (tp_move.size() > TABLE_SIZE) tp_move.clear();
+    if (tp_move.size() > MOVE_TABLE_LIMIT) tp_move.clear();
     tp_move.insert_or_assign(probe, m);
   }
   std::optional<int> lower_bound(const PositionProbe& probe, int depth) const {
@@ -568,6 +587,8 @@ std::size_t Searcher::score_table_size() const { return tables_->tp_score.size()
 
 int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   ++nodes_;
+  // A depth given up unwinds at once; its results are never stored.
+  if (aborted_ || (nodes_ % ABORT_CHECK_NODES == 0 && should_abort())) return 0;
   depth = std::max(depth, 0);
   if (pos.score() <= -MATE_LOWER) return -MATE_UPPER;
   const PositionProbe probe(pos);
@@ -586,6 +607,7 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   int best = -MATE_UPPER;
   // Takes one candidate; true once it reaches gamma, which ends the candidates.
   const auto take = [&](Move m, int score) {
+    if (aborted_) return true;
     best = std::max(best, score);
     if (best < gamma) return false;
     tables_->store_move(probe, m);
@@ -612,40 +634,67 @@ int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
     }
     --tables_->level;
   }
+  if (aborted_) return best;
 
   // No move that keeps the king: mate when in check, else stalemate.
   if (best < gamma && best < 0 && depth > 0) {
-    const bool all_dead = pos.for_each_move([&](Move m) { return is_dead(pos.move(m)); });
-    if (all_dead) best = is_dead(pos.nullmove()) ? -MATE_UPPER : 0;
+    const bool all_dead = pos.for_each_move([&](Move m) { return can_take_king(pos.move(m)); });
+    if (all_dead) best = can_take_king(pos.nullmove()) ? -MATE_UPPER : 0;
   }
 
-  if (tables_->tp_score.size() > TABLE_SIZE) tables_->tp_score.clear();
+  if (tables_->tp_score.size() > SCORE_TABLE_LIMIT) tables_->tp_score.clear();
   tables_->tp_score.assign(slot, score_probe, best >= gamma ? Entry{best, entry.upper} : Entry{entry.lower, best});
   return best;
 }
 
-void Searcher::search(const Position& pos, std::span<const Position> history,
-                      const std::function<bool(const SearchResult&)>& take) {
+bool Searcher::should_abort() {
+  if (!aborted_ && limits_.stop && limits_.stop->load(std::memory_order_relaxed)) aborted_ = SearchEnd::Stopped;
+  if (!aborted_ && deadline_active_ && limits_.deadline && std::chrono::steady_clock::now() >= *limits_.deadline) {
+    aborted_ = SearchEnd::OutOfTime;
+  }
+  return aborted_.has_value();
+}
+
+SearchEnd Searcher::search(const Position& pos, std::span<const Position> history,
+                           const std::function<bool(const SearchResult&)>& take, SearchLimits limits) {
   nodes_ = 0;
+  limits_ = limits;
+  deadline_active_ = false;
+  aborted_.reset();
   if (DRAW_TEST) {
     tables_->history.clear();
     for (const Position& seen : history) tables_->history.insert_or_assign(PositionProbe(seen), true);
     tables_->tp_score.clear();
   }
+  // The killer moves of earlier searches stay while a whole search still fits beside them.
+  if (tables_->tp_move.size() > MOVE_TABLE_LIMIT / 2) tables_->tp_move.clear();
+  const SearchEnd end = deepen(pos, take);
+  // Direct calls of bound afterwards run without limits.
+  limits_ = {};
+  aborted_.reset();
+  return end;
+}
+
+SearchEnd Searcher::deepen(const Position& pos, const std::function<bool(const SearchResult&)>& take) {
   for (int depth = 1; depth < 1000; ++depth) {
     int lower = -MATE_UPPER;
     int upper = MATE_UPPER;
-    while (lower < upper - EVAL_ROUGHNESS) {
+    while (lower < upper - EVAL_ROUGHNESS && !should_abort()) {
       const int gamma = floor_div(lower + upper + 1, 2);
       const int score = bound(pos, gamma, depth);
       if (score >= gamma) lower = score;
       if (score < gamma) upper = score;
     }
-    bound(pos, lower, depth);
+    if (!aborted_) bound(pos, lower, depth);
+    if (aborted_) return *aborted_;
     const PositionProbe probe(pos);
     const SearchResult result{depth, tables_->best_move(probe), tables_->lower_bound(probe, depth).value_or(-MATE_UPPER)};
-    if (!take(result)) return;
+    if (!take(result)) return SearchEnd::Taken;
+    // A king is lost by force within this depth whatever follows: deeper depths only cost time.
+    if (lower >= MATE_LOWER || upper <= -MATE_LOWER) return SearchEnd::Mate;
+    deadline_active_ = true;
   }
+  return SearchEnd::LastDepth;
 }
 
 }  // namespace plok::korvex

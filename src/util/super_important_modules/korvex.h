@@ -4,6 +4,8 @@
 // Positions are plain values (a 120-character board in a 10 x 12 frame, the score kept up to
 // date move by move, castling rights and two special squares) that serve as table keys.
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +23,10 @@ inline constexpr int N = -10, E = 1, S = 10, W = -1;
 inline constexpr int PIECE_P = 100, PIECE_N = 280, PIECE_B = 320, PIECE_R = 479, PIECE_Q = 929, PIECE_K = 60000;
 inline constexpr int MATE_LOWER = PIECE_K - 10 * PIECE_Q;
 inline constexpr int MATE_UPPER = PIECE_K + 10 * PIECE_Q;
-inline constexpr std::size_t TABLE_SIZE = 10'000'000;
+// What the search tables may hold before they are emptied: about what a search of one to two
+// seconds stores (entries of 56 and 48 bytes plus their buckets, about 210 MB at most).
+inline constexpr std::size_t SCORE_TABLE_LIMIT = std::size_t{1} << 21;
+inline constexpr std::size_t MOVE_TABLE_LIMIT = std::size_t{1} << 20;
 inline constexpr int QS_LIMIT = 219;
 inline constexpr int EVAL_ROUGHNESS = 13;
 inline constexpr bool DRAW_TEST = true;
@@ -65,8 +70,11 @@ constexpr bool is_off_board(char c) { return c == ' ' || c == '\n'; }
 class Position {
  public:
   // `board` is the 120-character text; the frame is laid down regardless, and a square holding
-  // anything but a piece letter or "." is empty.
-  Position(std::string_view board, int score, std::array<bool, 2> wc, std::array<bool, 2> bc, int ep, int kp);
+  // anything but a piece letter or "." is empty. `second_to_move`: the side that did not open
+  // the game is to move (each turn of the board flips it), so that a position and its turned
+  // twin stay apart.
+  Position(std::string_view board, int score, std::array<bool, 2> wc, std::array<bool, 2> bc, int ep, int kp,
+           bool second_to_move = false);
   static Position initial();
 
   const Board& board() const { return board_; }
@@ -77,6 +85,7 @@ class Position {
   std::array<bool, 2> bc() const { return {bc_[0], bc_[1]}; }
   int ep() const { return ep_; }
   int kp() const { return kp_; }
+  bool second_to_move() const { return second_to_move_; }
 
   // Calls `visit(move)` for each pseudo-legal move in generation order until it returns false.
   // Returns false when stopped early.
@@ -105,7 +114,13 @@ class Position {
   std::uint8_t kp_ = 0;
   std::array<bool, 2> wc_{};
   std::array<bool, 2> bc_{};
+  bool second_to_move_ = false;
 };
+
+// The side to move can take the opponent's king.
+bool can_take_king(const Position& pos);
+// The side to move is not in check, has moves, and every one of them leaves its king to be taken.
+bool is_stalemate(const Position& pos);
 
 // The square index of a name such as "e2"; nothing when the rank is not a number.
 std::optional<int> parse(std::string_view name);
@@ -152,6 +167,22 @@ struct SearchResult {
   int score = 0;
 };
 
+// When a search gives up a depth it has begun: a stop request, or a deadline that holds once the
+// first depth is done. A depth left unfinished hands out nothing.
+struct SearchLimits {
+  const std::atomic<bool>* stop = nullptr;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+};
+
+// Why a search ended.
+enum class SearchEnd {
+  Taken,      // the caller took no more results
+  Mate,       // a depth found a forced win or loss; deeper ones cannot change it
+  Stopped,    // a stop request
+  OutOfTime,  // the deadline
+  LastDepth,  // depth 999 is done
+};
+
 class Searcher {
  public:
   Searcher();
@@ -161,9 +192,10 @@ class Searcher {
 
   // At least gamma: the position is worth at least the result; below gamma: at most the result.
   int bound(const Position& pos, int gamma, int depth, bool root = true);
-  // Deepens from depth 1 and hands each depth's result to `take` until it returns false (or
-  // depth 999 is done).
-  void search(const Position& pos, std::span<const Position> history, const std::function<bool(const SearchResult&)>& take);
+  // Deepens from depth 1 and hands each depth's result to `take` until it returns false, a
+  // depth's score is a mate, the limits end it, or depth 999 is done.
+  SearchEnd search(const Position& pos, std::span<const Position> history,
+                   const std::function<bool(const SearchResult&)>& take, SearchLimits limits = {});
 
   std::uint64_t nodes() const { return nodes_; }
   // The stored best move for the position; nothing when none or only the empty move is stored.
@@ -174,8 +206,16 @@ class Searcher {
  private:
   struct Tables;
 
+  // Between depths and every few thousand nodes: whether the current depth must be given up.
+  bool should_abort();
+  SearchEnd deepen(const Position& pos, const std::function<bool(const SearchResult&)>& take);
+  static constexpr std::uint64_t ABORT_CHECK_NODES = 1024;
+
   std::unique_ptr<Tables> tables_;
   std::uint64_t nodes_ = 0;
+  SearchLimits limits_;
+  bool deadline_active_ = false;
+  std::optional<SearchEnd> aborted_;
 };
 
 }  // namespace plok::korvex

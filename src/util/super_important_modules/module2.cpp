@@ -122,6 +122,9 @@ void Board::update_result(const GameView& view) {
   } else if (view.last.score() <= -korvex::MATE_LOWER) {
     game_over_ = true;
     output_ = "You lost";
+  } else if (view.draw) {
+    game_over_ = true;
+    output_ = "Draw";
   }
 }
 

@@ -51,7 +51,7 @@ void KorvexThread::request_move_in_background(BoardCell from, BoardCell to) {
 
 GameView KorvexThread::view() const {
   const std::lock_guard lock(mutex_);
-  return {hist_.back(), print_rotated_, opponent_move_, win_, move_in_progress_, hist_.size() - 1};
+  return {hist_.back(), print_rotated_, opponent_move_, win_, draw_, move_in_progress_, hist_.size() - 1};
 }
 
 std::vector<korvex::Position> KorvexThread::hist() const {
@@ -95,11 +95,12 @@ std::optional<korvex::Move> KorvexThread::move_to_korvex_format(std::string_view
   return m;
 }
 
-void KorvexThread::publish(korvex::Position pos, bool print_rotated, bool win) {
+void KorvexThread::publish(korvex::Position pos, bool print_rotated, bool win, bool draw) {
   const std::lock_guard lock(mutex_);
   hist_.push_back(std::move(pos));
   print_rotated_ = print_rotated;
   win_ = win_ || win;
+  draw_ = draw_ || draw;
 }
 
 void KorvexThread::move(BoardCell from, BoardCell to) {
@@ -115,10 +116,12 @@ void KorvexThread::move(BoardCell from, BoardCell to) {
 
   const korvex::Position after_user = hist_.back().move(*user_move);
   const bool king_taken = after_user.score() <= -korvex::MATE_LOWER;
-  publish(after_user, true, king_taken);
-  if (king_taken) return;
+  const bool engine_stalemated = !king_taken && korvex::is_stalemate(after_user);
+  publish(after_user, true, king_taken, engine_stalemated);
+  if (king_taken || engine_stalemated) return;
 
   const auto answer = engine_answer();
+  if (!answer && stop_) return;  // the program is ending
   if (!answer) {
     // The engine's side has no move at all: nothing left to play, the user has won.
     const std::lock_guard lock(mutex_);
@@ -126,22 +129,29 @@ void KorvexThread::move(BoardCell from, BoardCell to) {
     return;
   }
   const korvex::Position after_engine = hist_.back().move(*answer);
+  const bool user_stalemated = after_engine.score() > -korvex::MATE_LOWER && korvex::is_stalemate(after_engine);
   const std::lock_guard lock(mutex_);
   opponent_move_ = {user_cell(answer->from), user_cell(answer->to)};
   hist_.push_back(after_engine);
   print_rotated_ = false;
+  draw_ = user_stalemated;
 }
 
 std::optional<korvex::Move> KorvexThread::engine_answer() {
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   const std::vector<korvex::Position> history = hist_;  // only this thread changes it
   std::optional<korvex::Move> answer;
-  searcher_.search(history.back(), history, [&](const korvex::SearchResult& result) {
-    answer = result.move;
-    const bool out_of_time =
-        std::chrono::steady_clock::now() - start > std::chrono::duration<double>(THINKING_SECONDS);
-    return !out_of_time && !easy_mode_ && !stop_;
-  });
+  const korvex::SearchLimits limits{
+      &stop_, start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(LONGEST_THINKING_SECONDS))};
+  searcher_.search(
+      history.back(), history,
+      [&](const korvex::SearchResult& result) {
+        answer = result.move;
+        const bool out_of_time = Clock::now() - start > std::chrono::duration<double>(THINKING_SECONDS);
+        return !out_of_time && !easy_mode_;
+      },
+      limits);
   return answer;
 }
 

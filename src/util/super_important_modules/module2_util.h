@@ -33,6 +33,7 @@ struct GameView {
   bool print_rotated = false;  // `last` is in the engine's view
   std::set<BoardCell> opponent_move;
   bool win = false;
+  bool draw = false;  // the side to move is stalemated
   bool move_in_progress = false;
   std::size_t moves_played = 0;  // by both sides
 };
@@ -41,11 +42,13 @@ class KorvexThread {
  public:
   static constexpr std::string_view BOARD_CHARS = "abcdefgh";
   static constexpr double THINKING_SECONDS = 1.0;
+  // A depth still running this long after the search began is given up for the one before.
+  static constexpr double LONGEST_THINKING_SECONDS = 2.0;
 
   KorvexThread();
   // A game from the given position, the user to move.
   explicit KorvexThread(korvex::Position start);
-  ~KorvexThread();  // stops the loop, waiting for the search's current depth to end
+  ~KorvexThread();  // stops the loop; a running search gives up within a few thousand nodes
   KorvexThread(const KorvexThread&) = delete;
   KorvexThread& operator=(const KorvexThread&) = delete;
 
@@ -69,13 +72,14 @@ class KorvexThread {
   void run();
   void move(BoardCell from, BoardCell to);
   std::optional<korvex::Move> engine_answer();
-  void publish(korvex::Position pos, bool print_rotated, bool win);
+  void publish(korvex::Position pos, bool print_rotated, bool win, bool draw);
 
-  mutable std::mutex mutex_;  // guards what the UI thread reads: hist_, print_rotated_, opponent_move_, win_
+  mutable std::mutex mutex_;  // guards what the UI thread reads: hist_, print_rotated_, opponent_move_, win_, draw_
   std::vector<korvex::Position> hist_;
   bool print_rotated_ = false;
   std::set<BoardCell> opponent_move_;
   bool win_ = false;
+  bool draw_ = false;
   std::optional<std::pair<BoardCell, BoardCell>> move_request_;
 
   korvex::Searcher searcher_;  // the engine thread's alone

@@ -165,6 +165,17 @@ TEST(ChessResult, LeavingTheKingToBeTakenLoses) {
   EXPECT_TRUE(board.game_over());
 }
 
+TEST(ChessResult, StalemateIsADrawAndTheBoardStopsListening) {
+  auto korvex = std::make_shared<KorvexThread>(position_of(
+      {"k.......", "........", "...Q....", "........", "........", "........", "........", ".......K"}));
+  Board board(korvex);
+  click(board, 3, 2);
+  click(board, 1, 2);
+  ASSERT_TRUE(korvex->work_on_request());
+  EXPECT_EQ(lines_of(board.get_board()).back(), "  Draw");
+  EXPECT_TRUE(board.game_over());
+}
+
 TEST(ChessThinking, ClicksWhileTheEngineThinksAreIgnored) {
   auto korvex = std::make_shared<KorvexThread>();
   Board board(korvex);

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
+
+#include "test_deadline.h"
 
 #include "util/super_important_modules/korvex.h"
 
@@ -310,6 +315,114 @@ TEST(Korvex, StalemateScoresZeroAndMateLoses) {
   const Position mate = position_of({"K.......", ".q......", "..k.....", "........", "........", "........",
                                      "........", "........"});
   EXPECT_EQ(searcher.bound(mate, 1, 1), -MATE_UPPER);
+  EXPECT_TRUE(is_stalemate(stalemate));
+  EXPECT_FALSE(is_stalemate(mate));
+  EXPECT_FALSE(is_stalemate(Position::initial()));
+  EXPECT_FALSE(is_stalemate(stalemate.rotate()));  // the other side, free to move
+}
+
+// A position and its twin, the same board seen by the other side to move, are different
+// positions: they share neither table entries nor repetitions.
+TEST(Korvex, TablesTellTheSideToMoveApart) {
+  const Position ahead = position_of({"....k...", "........", "........", "........", "........", "........",
+                                      "........", "...QK..."});
+  const Position rich(ahead.board_text(), 900, {false, false}, {false, false}, 0, 0);
+  const Position twin(ahead.board_text(), 900, {false, false}, {false, false}, 0, 0, true);
+  EXPECT_NE(rich, twin);
+  EXPECT_NE(rich.hash(), twin.hash());
+  EXPECT_EQ(rich.rotate().rotate(), rich);
+  EXPECT_EQ(rich.rotate().second_to_move(), !rich.second_to_move());
+
+  Searcher searcher;
+  searcher.search(Position::initial(), std::vector<Position>{twin}, [](const SearchResult&) { return false; });
+  EXPECT_GE(searcher.bound(rich, 1, 2, false), 1);  // not a repetition of its twin
+  EXPECT_EQ(searcher.bound(twin, 1, 2, false), 0);  // the twin itself is one
+
+  Searcher fresh;
+  EXPECT_GE(fresh.bound(rich, 1, 2), 1);  // at the root a real move is stored
+  EXPECT_TRUE(fresh.best_move(rich).has_value());
+  EXPECT_FALSE(fresh.best_move(twin).has_value());
+}
+
+struct DecidedCase {
+  const char* name;
+  std::vector<std::string> ranks;
+  int last_depth;
+  bool won;
+};
+
+// Once a depth finds a king lost by force the search ends there instead of deepening to 999.
+TEST(Korvex, SearchStopsDeepeningAtAMate) {
+  const DecidedCase cases[] = {
+      {"mate in one", {"......k.", ".....ppp", "........", "........", "........", "........", ".....PPP", "R.....K."}, 2, true},
+      {"mate in two", {".......k", "........", "........", "........", "........", "........", "........", "RR..K..."}, 4, true},
+      {"mated", {"K.......", ".q......", "..k.....", "........", "........", "........", "........", "........"}, 1, false},
+  };
+  for (const auto& c : cases) {
+    const Position pos = position_of(c.ranks);
+    Searcher searcher;
+    std::vector<SearchResult> results;
+    const SearchEnd end = searcher.search(pos, std::vector<Position>{pos}, [&](const SearchResult& result) {
+      results.push_back(result);
+      return true;
+    });
+    EXPECT_EQ(end, SearchEnd::Mate) << c.name;
+    ASSERT_FALSE(results.empty()) << c.name;
+    EXPECT_EQ(results.back().depth, c.last_depth) << c.name;
+    ASSERT_TRUE(results.back().move.has_value()) << c.name;
+    EXPECT_EQ(results.back().score >= MATE_LOWER, c.won) << c.name;
+  }
+  // The back-rank mate itself.
+  Searcher searcher;
+  std::optional<Move> answer;
+  const Position back_rank = position_of(cases[0].ranks);
+  searcher.search(back_rank, std::vector<Position>{back_rank}, [&](const SearchResult& result) {
+    answer = result.move;
+    return true;
+  });
+  EXPECT_EQ(answer, (Move{A1, A8}));
+}
+
+// A stop request gives up the depth being searched: no deeper result comes, and the search ends
+// long before that depth would.
+TEST(Korvex, StopRequestUnwindsADeepSearch) {
+  constexpr int STOP_AFTER_DEPTH = 8;  // the next depth takes a long while from the start
+  std::atomic<bool> stop{false};
+  std::atomic<int> deepest{0};
+  std::promise<void> reached;
+  Searcher searcher;
+  auto done = std::async(std::launch::async, [&] {
+    return searcher.search(
+        Position::initial(), std::vector<Position>{Position::initial()},
+        [&](const SearchResult& result) {
+          deepest = result.depth;
+          if (result.depth == STOP_AFTER_DEPTH) reached.set_value();
+          return true;
+        },
+        SearchLimits{&stop, std::nullopt});
+  });
+  reached.get_future().wait();
+  stop = true;
+  ASSERT_EQ(done.wait_for(test_support::kDeadline), std::future_status::ready);
+  EXPECT_EQ(done.get(), SearchEnd::Stopped);
+  EXPECT_EQ(deepest, STOP_AFTER_DEPTH);
+  // The searcher answers as before afterwards: its limits went with the search.
+  EXPECT_GE(searcher.bound(Position::initial(), -MATE_LOWER, 1), -MATE_LOWER);
+}
+
+// Past the deadline the depth begun is given up; the first depth is always finished.
+TEST(Korvex, DeadlineKeepsTheFirstDepthAndEndsTheSearch) {
+  Searcher searcher;
+  std::vector<int> depths;
+  const SearchEnd end = searcher.search(
+      Position::initial(), std::vector<Position>{Position::initial()},
+      [&](const SearchResult& result) {
+        depths.push_back(result.depth);
+        return true;
+      },
+      SearchLimits{nullptr, std::chrono::steady_clock::now()});
+  EXPECT_EQ(end, SearchEnd::OutOfTime);
+  EXPECT_EQ(depths, std::vector<int>{1});
 }
 
 // The first depth's answers of a whole game, played twice from fresh searchers.

@@ -120,6 +120,18 @@ TEST(KorvexThread, AnEngineWithoutAnyMoveLosesInsteadOfHanging) {
   EXPECT_EQ(view.moves_played, 1u);
 }
 
+TEST(KorvexThread, StalematingTheEngineIsADraw) {
+  // The queen's move from d6 to b6 leaves the king on a8 without a move, not in check.
+  KorvexThread game(position_of({"k.......", "........", "...Q....", "........", "........", "........",
+                                 "........", ".......K"}));
+  game.request_move_in_background({3, 2}, {1, 2});
+  ASSERT_TRUE(game.work_on_request());
+  const GameView view = game.view();
+  EXPECT_TRUE(view.draw);
+  EXPECT_FALSE(view.win);
+  EXPECT_EQ(view.moves_played, 1u);  // the engine has nothing to answer
+}
+
 std::vector<Position> easy_game() {
   KorvexThread game;
   game.set_easy_mode(true);
