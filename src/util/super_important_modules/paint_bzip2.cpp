@@ -2,6 +2,7 @@
 
 #include <bzlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "util/super_important_modules/paint_object_stream.h"
@@ -13,21 +14,6 @@ constexpr int LEVEL = 9;
 constexpr std::size_t CHUNK = 64 * 1024;
 
 char* in_pointer(std::string_view data) { return const_cast<char*>(data.data()); }
-
-// Ends the library's stream state on every way out.
-class Decompressor {
- public:
-  Decompressor() {
-    if (BZ2_bzDecompressInit(&stream_, 0, 0) != BZ_OK) throw std::bad_alloc();
-  }
-  ~Decompressor() { BZ2_bzDecompressEnd(&stream_); }
-  Decompressor(const Decompressor&) = delete;
-  Decompressor& operator=(const Decompressor&) = delete;
-  bz_stream& stream() { return stream_; }
-
- private:
-  bz_stream stream_{};
-};
 
 class Compressor {
  public:
@@ -42,29 +28,6 @@ class Compressor {
  private:
   bz_stream stream_{};
 };
-
-// Unpacks one stream from the front of `data`; returns how many bytes of `data` it took.
-std::size_t decompress_one(std::string_view data, std::string& out, std::size_t limit) {
-  Decompressor d;
-  bz_stream& s = d.stream();
-  s.next_in = in_pointer(data);
-  s.avail_in = static_cast<unsigned>(data.size());
-  for (;;) {
-    const std::size_t before = out.size();
-    const unsigned input_before = s.avail_in;
-    const std::size_t room = std::min(CHUNK, limit + 1 - before);
-    out.resize(before + room);
-    s.next_out = out.data() + before;
-    s.avail_out = static_cast<unsigned>(room);
-    const int status = BZ2_bzDecompress(&s);
-    out.resize(before + room - s.avail_out);
-    if (out.size() > limit) throw PaintFormatError("the content is too large");
-    if (status == BZ_STREAM_END) return data.size() - s.avail_in;
-    if (status != BZ_OK) throw PaintFormatError("damaged compressed data");
-    const bool stalled = s.avail_in == input_before && out.size() == before;
-    if (stalled || (s.avail_in == 0 && s.avail_out != 0)) throw PaintFormatError("the compressed data ends too early");
-  }
-}
 
 }  // namespace
 
@@ -86,10 +49,49 @@ std::string bzip2_compress(std::string_view data) {
   }
 }
 
-std::string bzip2_decompress(std::string_view data, std::size_t limit) {
+Bzip2Decompressor::Bzip2Decompressor() {
+  if (BZ2_bzDecompressInit(&stream_, 0, 0) != BZ_OK) throw std::bad_alloc();
+}
+
+Bzip2Decompressor::~Bzip2Decompressor() { BZ2_bzDecompressEnd(&stream_); }
+
+Bzip2Reader::Bzip2Reader(std::string_view data, std::size_t limit) : rest_(data), limit_(limit) {
   if (data.empty()) throw PaintFormatError("the file is empty");
+}
+
+std::string_view Bzip2Reader::next() {
+  for (;;) {
+    if (!decompressor_) {
+      if (rest_.empty()) return {};
+      decompressor_.emplace();
+      decompressor_->stream().next_in = in_pointer(rest_);
+      decompressor_->stream().avail_in = static_cast<unsigned>(rest_.size());
+    }
+    bz_stream& s = decompressor_->stream();
+    const unsigned input_before = s.avail_in;
+    piece_.resize(std::min(CHUNK, limit_ + 1 - total_));
+    s.next_out = piece_.data();
+    s.avail_out = static_cast<unsigned>(piece_.size());
+    const int status = BZ2_bzDecompress(&s);
+    piece_.resize(piece_.size() - s.avail_out);
+    total_ += piece_.size();
+    if (total_ > limit_) throw PaintFormatError("the content is too large");
+    if (status == BZ_STREAM_END) {
+      rest_ = std::string_view(s.next_in, s.avail_in);
+      decompressor_.reset();
+    } else if (status != BZ_OK) {
+      throw PaintFormatError("damaged compressed data");
+    } else if (piece_.empty() && (s.avail_in == 0 || s.avail_in == input_before)) {
+      throw PaintFormatError("the compressed data ends too early");
+    }
+    if (!piece_.empty()) return piece_;
+  }
+}
+
+std::string bzip2_decompress(std::string_view data, std::size_t limit) {
+  Bzip2Reader reader(data, limit);
   std::string out;
-  while (!data.empty()) data.remove_prefix(decompress_one(data, out, limit));
+  for (std::string_view piece = reader.next(); !piece.empty(); piece = reader.next()) out += piece;
   return out;
 }
 
