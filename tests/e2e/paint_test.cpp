@@ -183,7 +183,7 @@ TEST_F(Paint, AnExportBlockedByADirectoryIsReportedAndTheBoardKept) {
   session_->type(click(kBoardTop + 3, 4));
   ASSERT_TRUE(wait_inked({{4, 3}, {5, 3}})) << session_->report();
   session_->type(kExport);
-  ASSERT_TRUE(session_->wait_for_text("Cannot export 'pic.paint': Is a directory")) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text("Cannot export 'pic.paint.txt': Is a directory")) << session_->report();
   EXPECT_TRUE(inked(4, 3));
   EXPECT_TRUE(session_->running());
   session_->type(click(kBoardTop + 3, 8));

@@ -171,9 +171,10 @@ std::optional<std::string> save_board(const std::string& save_path, const Grid& 
   return std::nullopt;
 }
 
-std::optional<std::string> export_board(const std::string& save_path, const Grid& grid) {
-  if (auto error = save_board(save_path, grid)) return error;
-  if (auto error = write_bytes_safely(save_path + std::string(TEXT_ENDING), export_text(grid))) return error->text();
+std::optional<WriteFailure> export_board(const std::string& save_path, const Grid& grid) {
+  if (auto error = save_board(save_path, grid)) return WriteFailure{save_path, *error};
+  const std::string text_path = save_path + std::string(TEXT_ENDING);
+  if (auto error = write_bytes_safely(text_path, export_text(grid))) return WriteFailure{text_path, error->text()};
   return std::nullopt;
 }
 
