@@ -216,15 +216,23 @@ void Board::make_cursor_blink(std::function<void()> redraw) {
   }
 }
 
-std::shared_ptr<Board> create_board(const std::string& file_path, int lines, int columns) {
-  std::optional<Grid> grid = load_board_file(file_path);
+namespace {
+
+std::shared_ptr<Board> board_for(std::optional<Grid> grid, const std::string& file_path, int lines, int columns) {
   if (!grid) grid = blank_grid(lines - SCREEN_ROWS_AROUND_BOARD, columns + columns % 2);
   return std::make_shared<Board>(std::move(*grid), board_save_path(file_path));
 }
 
+}  // namespace
+
+std::shared_ptr<Board> create_board(const std::string& file_path, int lines, int columns) {
+  return board_for(load_board_file(file_path), file_path, lines, columns);
+}
+
 PaintScreen do_super_important_things() {
   const auto [lines, columns] = terminal_lines_and_columns();
-  auto board = create_board(globals.file_path, lines, columns);
+  // Read once, here, before the screen starts: a board at the size limit takes a while to unpack.
+  auto board = board_for(load_board_file_or_exit(globals.file_path), globals.file_path, lines, columns);
   board->start_cursor_blink([] { tui::Application::invalidate_current(); });
   return PaintScreen{build_paint_layout(board), paint_style()};
 }

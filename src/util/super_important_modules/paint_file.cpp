@@ -178,9 +178,9 @@ std::optional<WriteFailure> export_board(const std::string& save_path, const Gri
   return std::nullopt;
 }
 
-void check_for_paint_file(const std::string& path) {
+std::optional<Grid> load_board_file_or_exit(const std::string& path) {
   try {
-    load_board_file(path);
+    return load_board_file(path);
   } catch (const PaintFormatError& error) {
     std::cerr << "Cannot open paint file '" << path << "': " << error.what() << std::endl;
     std::fflush(nullptr);

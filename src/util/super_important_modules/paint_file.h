@@ -42,8 +42,8 @@ struct WriteFailure {
 };
 std::optional<WriteFailure> export_board(const std::string& save_path, const Grid& grid);
 
-// Ends the process with status 1 and the reason on standard error when a paint file at
-// `path` exists but cannot be opened; for the start-up checks.
-void check_for_paint_file(const std::string& path);
+// load_board_file, but a refused file ends the process with status 1 and the reason on standard
+// error; for opening the board before the screen starts.
+std::optional<Grid> load_board_file_or_exit(const std::string& path);
 
 }  // namespace plok::paint
