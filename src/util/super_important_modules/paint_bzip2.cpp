@@ -11,14 +11,18 @@ namespace plok::paint {
 namespace {
 
 constexpr int LEVEL = 9;
+// Boards repeat the same few bytes over and over, where the library's fallback sort is the
+// quicker one; the compressed bytes are the same whichever sort runs.
+constexpr int WORK_FACTOR = 1;
 constexpr std::size_t CHUNK = 64 * 1024;
+constexpr std::size_t PIPE_PIECES = 8;  // how far unpacking may run ahead
 
 char* in_pointer(std::string_view data) { return const_cast<char*>(data.data()); }
 
 class Compressor {
  public:
   Compressor() {
-    if (BZ2_bzCompressInit(&stream_, LEVEL, 0, 0) != BZ_OK) throw std::bad_alloc();
+    if (BZ2_bzCompressInit(&stream_, LEVEL, 0, WORK_FACTOR) != BZ_OK) throw std::bad_alloc();
   }
   ~Compressor() { BZ2_bzCompressEnd(&stream_); }
   Compressor(const Compressor&) = delete;
@@ -86,6 +90,57 @@ std::string_view Bzip2Reader::next() {
     }
     if (!piece_.empty()) return piece_;
   }
+}
+
+Bzip2Pipe::Bzip2Pipe(std::string_view data, std::size_t limit)
+    : reader_(data, limit), thread_([this] { unpack(); }) {}
+
+Bzip2Pipe::~Bzip2Pipe() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void Bzip2Pipe::unpack() {
+  for (;;) {
+    std::string piece;
+    std::exception_ptr error;
+    try {
+      piece = std::string(reader_.next());
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const bool last = error || piece.empty();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || ready_.size() < PIPE_PIECES; });
+    if (stop_) return;
+    if (last) {
+      error_ = error;
+      finished_ = true;
+    } else {
+      ready_.push_back(std::move(piece));
+    }
+    lock.unlock();
+    changed_.notify_all();
+    if (last) return;
+  }
+}
+
+std::string_view Bzip2Pipe::next() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
+  if (ready_.empty()) {
+    if (error_) std::rethrow_exception(error_);
+    return {};
+  }
+  current_ = std::move(ready_.front());
+  ready_.pop_front();
+  lock.unlock();
+  changed_.notify_all();
+  return current_;
 }
 
 std::string bzip2_decompress(std::string_view data, std::size_t limit) {

@@ -2,10 +2,15 @@
 // bzip2 around the paint file's object stream.
 #include <bzlib.h>
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "util/super_important_modules/paint_object_stream.h"
 
@@ -46,6 +51,32 @@ class Bzip2Reader {
   std::size_t total_ = 0;
   std::string piece_;
   std::optional<Bzip2Decompressor> decompressor_;
+};
+
+// Bzip2Reader on a thread of its own, a few pieces ahead of the caller, so unpacking and reading
+// what was unpacked overlap. The same pieces and errors, in the same order; an error in the
+// constructor's data is thrown at once. Destroying it stops the thread.
+class Bzip2Pipe {
+ public:
+  explicit Bzip2Pipe(std::string_view data, std::size_t limit = MAX_UNPACKED_BYTES);
+  ~Bzip2Pipe();
+  Bzip2Pipe(const Bzip2Pipe&) = delete;
+  Bzip2Pipe& operator=(const Bzip2Pipe&) = delete;
+
+  std::string_view next();
+
+ private:
+  void unpack();
+
+  Bzip2Reader reader_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> ready_;
+  std::string current_;
+  bool finished_ = false;
+  bool stop_ = false;
+  std::exception_ptr error_;
+  std::thread thread_;  // last: it starts once everything it uses exists
 };
 
 // One or more bzip2 streams back to back. Throws PaintFormatError when the data is damaged or

@@ -100,7 +100,7 @@ bool is_paint_file_name(std::string_view path) {
 std::string encode_paint_file(const Grid& grid) { return bzip2_compress(write_object_stream(grid)); }
 
 Grid decode_paint_file(std::string_view bytes) {
-  Bzip2Reader unpacked(bytes);
+  Bzip2Pipe unpacked(bytes);
   return read_object_stream([&unpacked] { return unpacked.next(); });
 }
 

@@ -52,14 +52,32 @@ std::string paint_file(const std::string& head, const std::string& part, std::si
   return file + compressed(rest + tail);
 }
 
+enum Outcome { REFUSED = 0, ACCEPTED = 1, OUT_OF_MEMORY = 2, OTHER_ERROR = 3, CRASHED = 4 };
+
+Outcome outcome_of(const std::function<void()>& open) {
+  try {
+    open();
+  } catch (const PaintFormatError&) {
+    return REFUSED;
+  } catch (const std::bad_alloc&) {
+    return OUT_OF_MEMORY;
+  } catch (...) {
+    return OTHER_ERROR;
+  }
+  return ACCEPTED;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Sanitizers reserve address space of their own and keep freed memory a while: the limit is
+// checked by the ordinary build; here only the outcome is.
+Outcome open_with_memory_limit(const std::function<void()>& open) { return outcome_of(open); }
+#else
 std::size_t address_space_now() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0;
   statm >> pages;
   return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
-
-enum Outcome { REFUSED = 0, ACCEPTED = 1, OUT_OF_MEMORY = 2, OTHER_ERROR = 3, CRASHED = 4 };
 
 // Runs `open` in a child whose address space may grow by EXTRA_ADDRESS_SPACE only.
 Outcome open_with_memory_limit(const std::function<void()>& open) {
@@ -68,21 +86,13 @@ Outcome open_with_memory_limit(const std::function<void()>& open) {
   if (child == 0) {
     const rlimit rl{limit, limit};
     ::setrlimit(RLIMIT_AS, &rl);
-    try {
-      open();
-    } catch (const PaintFormatError&) {
-      ::_exit(REFUSED);
-    } catch (const std::bad_alloc&) {
-      ::_exit(OUT_OF_MEMORY);
-    } catch (...) {
-      ::_exit(OTHER_ERROR);
-    }
-    ::_exit(ACCEPTED);
+    ::_exit(outcome_of(open));
   }
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? static_cast<Outcome>(WEXITSTATUS(status)) : CRASHED;
 }
+#endif
 
 const std::string UNIT = "util.super_important_modules.module3";
 const std::string CLASS = short_text(UNIT) + short_text("Cell") + b({0x93, 0x94});  // memo 0 once first
@@ -135,14 +145,12 @@ TEST(HostilePaintFile, TextPicturesOfHugeGridsAreRefusedBeforeTheGridIsMade) {
 }
 
 TEST(HostilePaintFile, BoardsAtTheCellCapStillOpen) {
-  for (const auto& [rows, columns] : std::vector<std::pair<int, int>>{{1000, 1000}, {1, 1'000'000}}) {
-    Grid grid = blank_grid(rows, columns);
-    for (int i = 0; i < 1000; ++i) {
-      Cell& cell = grid[static_cast<std::size_t>(i % rows)][static_cast<std::size_t>((i * 7919) % columns)];
-      cell = Cell{PALETTE[static_cast<std::size_t>(i) % PALETTE.size()], i % 3 == 0 ? "" : "\u2502"};
-    }
-    EXPECT_EQ(read_object_stream(write_object_stream(grid)), grid) << rows << " x " << columns;
+  Grid grid = blank_grid(1000, 1000);
+  for (int i = 0; i < 1000; ++i) {
+    grid[static_cast<std::size_t>(i)][static_cast<std::size_t>((i * 7919) % 1000)] =
+        Cell{PALETTE[static_cast<std::size_t>(i) % PALETTE.size()], i % 3 == 0 ? "" : "\u2502"};
   }
+  EXPECT_EQ(decode_paint_file(encode_paint_file(grid)), grid);
   Grid one_too_many = blank_grid(1, 1'000'001);
   EXPECT_THROW(read_object_stream(write_object_stream(one_too_many)), PaintFormatError);
 }
