@@ -150,7 +150,7 @@ TEST(HostilePaintFile, BoardsAtTheCellCapStillOpen) {
     grid[static_cast<std::size_t>(i)][static_cast<std::size_t>((i * 7919) % 1000)] =
         Cell{PALETTE[static_cast<std::size_t>(i) % PALETTE.size()], i % 3 == 0 ? "" : "\u2502"};
   }
-  EXPECT_EQ(decode_paint_file(encode_paint_file(grid)), grid);
+  EXPECT_EQ(read_object_stream(write_object_stream(grid)), grid);
   Grid one_too_many = blank_grid(1, 1'000'001);
   EXPECT_THROW(read_object_stream(write_object_stream(one_too_many)), PaintFormatError);
 }
