@@ -67,7 +67,12 @@ Outcome outcome_of(const std::function<void()>& open) {
   return ACCEPTED;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PLOK_UNDER_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(PLOK_UNDER_SANITIZER)
 // Sanitizers reserve address space of their own and keep freed memory a while: the limit is
 // checked by the ordinary build; here only the outcome is.
 Outcome open_with_memory_limit(const std::function<void()>& open) { return outcome_of(open); }
