@@ -16,7 +16,6 @@
 #include "util/path_position.h"
 #include "util/print_text.h"
 #include "util/read_file.h"
-#include "util/super_important_modules/paint_file.h"
 #include "util/update.h"
 
 namespace {
@@ -45,7 +44,6 @@ int run(int argc, char** argv) {
     return 0;
   }
   check_for_terminal(globals.file_path);
-  if (paint::is_paint_file_name(globals.file_path)) paint::check_for_paint_file(globals.file_path);
   globals.file_name = base_name(globals.file_path);
   globals.saved_text = read_file(globals.file_path);
 

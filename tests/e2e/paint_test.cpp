@@ -164,10 +164,27 @@ TEST_F(Paint, SaveAndExportWriteFilesThatOpenAgain) {
   EXPECT_EQ(session_->wait_exit(), exited_with(0));
 }
 
+TEST_F(Paint, ALineReleasedOnTheHelpLineIsDrawnAndStays) {
+  ASSERT_NO_FATAL_FAILURE(start("pic.paint"));
+  ASSERT_NO_FATAL_FAILURE(choose_mode("Draw Line"));
+  const int help_row = kSize.rows - 1;
+  session_->type(press(kBoardTop + 3, 4) + drag(kBoardTop + 3, 12) + drag(help_row, 12) + release(help_row, 12));
+  ASSERT_TRUE(board_row_starts(3, "    ─────────")) << session_->report();
+  // The next press used to drop a preview that was never drawn; the mode change after it shows
+  // that the press has been handled.
+  session_->type(click(kBoardTop + 10, 30));
+  ASSERT_NO_FATAL_FAILURE(choose_mode("Draw Block"));
+  EXPECT_TRUE(screen().text_at(kBoardTop + 3).starts_with("    ─────────  ")) << session_->report();
+  session_->type(kEscape);
+  ASSERT_EQ(session_->wait_exit(), exited_with(0));
+}
+
 TEST_F(Paint, DamagedFilesAreRefusedBeforeTheScreenStarts) {
   sandbox_.write_file("bad.paint", "BZh9 this is not a board");
   sandbox_.write_file("bad.paint.txt", "ok\n\xC3(\n");
-  for (const std::string name : {"bad.paint", "bad.paint.txt"}) {
+  // 20 KB that describe a grid of 10000 x 10001 cells.
+  sandbox_.write_file("huge.paint.txt", std::string(10000, 'x') + "\n" + std::string(10000, '\n'));
+  for (const std::string name : {"bad.paint", "bad.paint.txt", "huge.paint.txt"}) {
     PtySession session(sandbox_.plok({name}), kSize);
     EXPECT_EQ(session.wait_exit(), exited_with(1)) << name;
     EXPECT_NE(session.output().find("Cannot open paint file '" + name + "': "), std::string::npos)
@@ -183,7 +200,7 @@ TEST_F(Paint, AnExportBlockedByADirectoryIsReportedAndTheBoardKept) {
   session_->type(click(kBoardTop + 3, 4));
   ASSERT_TRUE(wait_inked({{4, 3}, {5, 3}})) << session_->report();
   session_->type(kExport);
-  ASSERT_TRUE(session_->wait_for_text("Cannot export 'pic.paint': Is a directory")) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text("Cannot export 'pic.paint.txt': Is a directory")) << session_->report();
   EXPECT_TRUE(inked(4, 3));
   EXPECT_TRUE(session_->running());
   session_->type(click(kBoardTop + 3, 8));

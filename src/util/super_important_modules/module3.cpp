@@ -26,6 +26,8 @@ bool is_scroll(const tui::MouseEvent& e) {
   return e.type == tui::MouseEventType::ScrollUp || e.type == tui::MouseEventType::ScrollDown;
 }
 
+bool is_shape_mode(Mode mode) { return mode == Mode::LINE || mode == Mode::ARROW || mode == Mode::RECTANGLE; }
+
 bool ignored_white_space(char32_t c) { return c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f'; }
 
 // The characters typing accepts: those whose lower-case form is one of PRINTABLE_CHARS'
@@ -91,17 +93,20 @@ void Board::put_shape() {
 void Board::mouse_handler(const tui::MouseEvent& event, int x, int y) {
   using tui::MouseEventType;
   if (is_scroll(event)) return restore();
+  if (!inside(board, {x, y})) {
+    if (event.type == MouseEventType::Up) end_stroke();
+    return;
+  }
   const Mode mode = current_mode();
   if (mode == Mode::TEXT) {
     cursor_pos = Point{x, y};
     return;
   }
-  const bool shape_mode = mode == Mode::LINE || mode == Mode::ARROW || mode == Mode::RECTANGLE;
   if (event.type == MouseEventType::Down) {
     backup();
     // A stroke whose release happened off the board would otherwise join the new one.
     old_xy.reset();
-    if (shape_mode) shape_start = Point{x, y};
+    if (is_shape_mode(mode)) shape_start = Point{x, y};
   }
   if (event.type == MouseEventType::Move) return;
   if (mode == Mode::BLOCK) {
@@ -111,13 +116,15 @@ void Board::mouse_handler(const tui::MouseEvent& event, int x, int y) {
   } else {
     shape_end = Point{x, y};
   }
-  if (event.type != MouseEventType::Up) return;
+  if (event.type == MouseEventType::Up) end_stroke();
+}
+
+void Board::end_stroke() {
   old_xy.reset();
-  if (shape_mode) {
-    put_shape();
-    shape_start.reset();
-    shape_end.reset();
-  }
+  if (!is_shape_mode(current_mode())) return;
+  put_shape();
+  shape_start.reset();
+  shape_end.reset();
 }
 
 void Board::type_char(char32_t c) {
@@ -175,8 +182,8 @@ void Board::save() {
 }
 
 void Board::export_to_text() {
-  const auto error = export_board(file_path, board);
-  message = error ? "Cannot export '" + file_path + "': " + *error : "";
+  const auto failure = export_board(file_path, board);
+  message = failure ? "Cannot export '" + failure->path + "': " + failure->reason : "";
 }
 
 std::string Board::current_cursor_style() const {
@@ -209,15 +216,23 @@ void Board::make_cursor_blink(std::function<void()> redraw) {
   }
 }
 
-std::shared_ptr<Board> create_board(const std::string& file_path, int lines, int columns) {
-  std::optional<Grid> grid = load_board_file(file_path);
+namespace {
+
+std::shared_ptr<Board> board_for(std::optional<Grid> grid, const std::string& file_path, int lines, int columns) {
   if (!grid) grid = blank_grid(lines - SCREEN_ROWS_AROUND_BOARD, columns + columns % 2);
   return std::make_shared<Board>(std::move(*grid), board_save_path(file_path));
 }
 
+}  // namespace
+
+std::shared_ptr<Board> create_board(const std::string& file_path, int lines, int columns) {
+  return board_for(load_board_file(file_path), file_path, lines, columns);
+}
+
 PaintScreen do_super_important_things() {
   const auto [lines, columns] = terminal_lines_and_columns();
-  auto board = create_board(globals.file_path, lines, columns);
+  // Read once, here, before the screen starts: a board at the size limit takes a while to unpack.
+  auto board = board_for(load_board_file_or_exit(globals.file_path), globals.file_path, lines, columns);
   board->start_cursor_blink([] { tui::Application::invalidate_current(); });
   return PaintScreen{build_paint_layout(board), paint_style()};
 }

@@ -45,8 +45,12 @@ class Board {
   // The shape being dragged in the current mode; empty outside the shape modes.
   ShapeMap shape_map() const;
 
-  // An event on the cell (x, y) of the board.
+  // An event on the cell (x, y) of the board. Off the grid only a release counts: it ends the
+  // stroke as it was last seen.
   void mouse_handler(const tui::MouseEvent& event, int x, int y);
+  // A release anywhere else on the screen: the block stroke ends, a shape is drawn as previewed
+  // (its parts off the grid left out).
+  void end_stroke();
 
   void add_char(char32_t c, bool for_paste = false);
   void paste(std::u32string_view text);

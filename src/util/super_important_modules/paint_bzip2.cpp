@@ -2,6 +2,7 @@
 
 #include <bzlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "util/super_important_modules/paint_object_stream.h"
@@ -10,29 +11,18 @@ namespace plok::paint {
 namespace {
 
 constexpr int LEVEL = 9;
+// Boards repeat the same few bytes over and over, where the library's fallback sort is the
+// quicker one; the compressed bytes are the same whichever sort runs.
+constexpr int WORK_FACTOR = 1;
 constexpr std::size_t CHUNK = 64 * 1024;
+constexpr std::size_t PIPE_PIECES = 8;  // how far unpacking may run ahead
 
 char* in_pointer(std::string_view data) { return const_cast<char*>(data.data()); }
-
-// Ends the library's stream state on every way out.
-class Decompressor {
- public:
-  Decompressor() {
-    if (BZ2_bzDecompressInit(&stream_, 0, 0) != BZ_OK) throw std::bad_alloc();
-  }
-  ~Decompressor() { BZ2_bzDecompressEnd(&stream_); }
-  Decompressor(const Decompressor&) = delete;
-  Decompressor& operator=(const Decompressor&) = delete;
-  bz_stream& stream() { return stream_; }
-
- private:
-  bz_stream stream_{};
-};
 
 class Compressor {
  public:
   Compressor() {
-    if (BZ2_bzCompressInit(&stream_, LEVEL, 0, 0) != BZ_OK) throw std::bad_alloc();
+    if (BZ2_bzCompressInit(&stream_, LEVEL, 0, WORK_FACTOR) != BZ_OK) throw std::bad_alloc();
   }
   ~Compressor() { BZ2_bzCompressEnd(&stream_); }
   Compressor(const Compressor&) = delete;
@@ -42,29 +32,6 @@ class Compressor {
  private:
   bz_stream stream_{};
 };
-
-// Unpacks one stream from the front of `data`; returns how many bytes of `data` it took.
-std::size_t decompress_one(std::string_view data, std::string& out, std::size_t limit) {
-  Decompressor d;
-  bz_stream& s = d.stream();
-  s.next_in = in_pointer(data);
-  s.avail_in = static_cast<unsigned>(data.size());
-  for (;;) {
-    const std::size_t before = out.size();
-    const unsigned input_before = s.avail_in;
-    const std::size_t room = std::min(CHUNK, limit + 1 - before);
-    out.resize(before + room);
-    s.next_out = out.data() + before;
-    s.avail_out = static_cast<unsigned>(room);
-    const int status = BZ2_bzDecompress(&s);
-    out.resize(before + room - s.avail_out);
-    if (out.size() > limit) throw PaintFormatError("the content is too large");
-    if (status == BZ_STREAM_END) return data.size() - s.avail_in;
-    if (status != BZ_OK) throw PaintFormatError("damaged compressed data");
-    const bool stalled = s.avail_in == input_before && out.size() == before;
-    if (stalled || (s.avail_in == 0 && s.avail_out != 0)) throw PaintFormatError("the compressed data ends too early");
-  }
-}
 
 }  // namespace
 
@@ -86,10 +53,100 @@ std::string bzip2_compress(std::string_view data) {
   }
 }
 
-std::string bzip2_decompress(std::string_view data, std::size_t limit) {
+Bzip2Decompressor::Bzip2Decompressor() {
+  if (BZ2_bzDecompressInit(&stream_, 0, 0) != BZ_OK) throw std::bad_alloc();
+}
+
+Bzip2Decompressor::~Bzip2Decompressor() { BZ2_bzDecompressEnd(&stream_); }
+
+Bzip2Reader::Bzip2Reader(std::string_view data, std::size_t limit) : rest_(data), limit_(limit) {
   if (data.empty()) throw PaintFormatError("the file is empty");
+}
+
+std::string_view Bzip2Reader::next() {
+  for (;;) {
+    if (!decompressor_) {
+      if (rest_.empty()) return {};
+      decompressor_.emplace();
+      decompressor_->stream().next_in = in_pointer(rest_);
+      decompressor_->stream().avail_in = static_cast<unsigned>(rest_.size());
+    }
+    bz_stream& s = decompressor_->stream();
+    const unsigned input_before = s.avail_in;
+    piece_.resize(std::min(CHUNK, limit_ + 1 - total_));
+    s.next_out = piece_.data();
+    s.avail_out = static_cast<unsigned>(piece_.size());
+    const int status = BZ2_bzDecompress(&s);
+    piece_.resize(piece_.size() - s.avail_out);
+    total_ += piece_.size();
+    if (total_ > limit_) throw PaintFormatError("the content is too large");
+    if (status == BZ_STREAM_END) {
+      rest_ = std::string_view(s.next_in, s.avail_in);
+      decompressor_.reset();
+    } else if (status != BZ_OK) {
+      throw PaintFormatError("damaged compressed data");
+    } else if (piece_.empty() && (s.avail_in == 0 || s.avail_in == input_before)) {
+      throw PaintFormatError("the compressed data ends too early");
+    }
+    if (!piece_.empty()) return piece_;
+  }
+}
+
+Bzip2Pipe::Bzip2Pipe(std::string_view data, std::size_t limit)
+    : reader_(data, limit), thread_([this] { unpack(); }) {}
+
+Bzip2Pipe::~Bzip2Pipe() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void Bzip2Pipe::unpack() {
+  for (;;) {
+    std::string piece;
+    std::exception_ptr error;
+    try {
+      piece = std::string(reader_.next());
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const bool last = error || piece.empty();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || ready_.size() < PIPE_PIECES; });
+    if (stop_) return;
+    if (last) {
+      error_ = error;
+      finished_ = true;
+    } else {
+      ready_.push_back(std::move(piece));
+    }
+    lock.unlock();
+    changed_.notify_all();
+    if (last) return;
+  }
+}
+
+std::string_view Bzip2Pipe::next() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
+  if (ready_.empty()) {
+    if (error_) std::rethrow_exception(error_);
+    return {};
+  }
+  current_ = std::move(ready_.front());
+  ready_.pop_front();
+  lock.unlock();
+  changed_.notify_all();
+  return current_;
+}
+
+std::string bzip2_decompress(std::string_view data, std::size_t limit) {
+  Bzip2Reader reader(data, limit);
   std::string out;
-  while (!data.empty()) data.remove_prefix(decompress_one(data, out, limit));
+  for (std::string_view piece = reader.next(); !piece.empty(); piece = reader.next()) out += piece;
   return out;
 }
 

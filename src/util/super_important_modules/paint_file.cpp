@@ -47,23 +47,40 @@ std::string read_bytes(const std::string& path) {
   }
 }
 
-// Lines with their ends, "\r\n" and "\r" read as "\n".
-std::vector<std::u32string> split_lines(std::u32string_view text) {
-  std::vector<std::u32string> lines;
-  std::u32string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'\r' || c == U'\n') {
-      if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
-      line.push_back(U'\n');
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
+// Takes the next line off the front of `rest`; its end ("\n", "\r\n" or "\r") is dropped.
+std::string_view take_line(std::string_view& rest) {
+  const std::size_t end = rest.find_first_of("\r\n");
+  const std::string_view line = rest.substr(0, end);
+  std::size_t next = end == std::string_view::npos ? rest.size() : end + 1;
+  if (end != std::string_view::npos && rest[end] == '\r' && next < rest.size() && rest[next] == '\n') ++next;
+  rest.remove_prefix(next);
+  return line;
+}
+
+std::size_t count_lines(std::string_view text) {
+  std::size_t lines = 0;
+  while (!text.empty()) {
+    take_line(text);
+    ++lines;
   }
-  if (!line.empty()) lines.push_back(std::move(line));
   return lines;
+}
+
+// At most `count` characters from the front of well-formed UTF-8, so a long line is never decoded whole.
+std::string_view first_characters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  std::size_t characters = 0;
+  for (; end < text.size(); ++end) {
+    if (base::utf8::is_continuation(static_cast<unsigned char>(text[end]))) continue;
+    if (characters == count) break;
+    ++characters;
+  }
+  return text.substr(0, end);
+}
+
+// The grid's width: the first line's characters and one column for its end.
+std::size_t import_width(std::string_view text) {
+  return base::utf8::count_code_points(take_line(text)) + 1;
 }
 
 Cell imported_cell(char32_t c) {
@@ -82,23 +99,23 @@ bool is_paint_file_name(std::string_view path) {
 
 std::string encode_paint_file(const Grid& grid) { return bzip2_compress(write_object_stream(grid)); }
 
-Grid decode_paint_file(std::string_view bytes) { return read_object_stream(bzip2_decompress(bytes)); }
+Grid decode_paint_file(std::string_view bytes) {
+  Bzip2Pipe unpacked(bytes);
+  return read_object_stream([&unpacked] { return unpacked.next(); });
+}
 
 Grid import_text(std::string_view bytes) {
   if (!base::utf8::is_valid(bytes)) throw PaintFormatError("the text is not UTF-8");
-  const std::vector<std::u32string> lines = split_lines(base::to_u32(bytes));
-  if (lines.empty()) return {};
-  // The width counts one column for the first line's end, also when it has none, so a text of
-  // a single line without line end loses no character.
-  std::u32string_view first = lines.front();
-  if (first.ends_with(U'\n')) first.remove_suffix(1);
-  const std::size_t width = first.size() + 1;
-  Grid grid(lines.size(), Row(width));
-  if (grid.size() * width > MAX_GRID_CELLS) throw PaintFormatError("the text is too large");
-  for (std::size_t y = 0; y < lines.size(); ++y) {
-    for (std::size_t x = 0; x + 1 < width && x < lines[y].size() && lines[y][x] != U'\n'; ++x) {
-      grid[y][x] = imported_cell(lines[y][x]);
-    }
+  // Sized before anything of that size is made: a short text can describe a huge grid.
+  const std::size_t height = count_lines(bytes);
+  if (height == 0) return {};
+  const std::size_t width = import_width(bytes);
+  if (height > MAX_GRID_CELLS / width) throw PaintFormatError("the text is too large");
+  Grid grid(height, Row(width));
+  std::string_view rest = bytes;
+  for (Row& row : grid) {
+    const std::u32string line = base::to_u32(first_characters(take_line(rest), width - 1));
+    for (std::size_t x = 0; x + 1 < width && x < line.size(); ++x) row[x] = imported_cell(line[x]);
   }
   return grid;
 }
@@ -154,15 +171,16 @@ std::optional<std::string> save_board(const std::string& save_path, const Grid& 
   return std::nullopt;
 }
 
-std::optional<std::string> export_board(const std::string& save_path, const Grid& grid) {
-  if (auto error = save_board(save_path, grid)) return error;
-  if (auto error = write_bytes_safely(save_path + std::string(TEXT_ENDING), export_text(grid))) return error->text();
+std::optional<WriteFailure> export_board(const std::string& save_path, const Grid& grid) {
+  if (auto error = save_board(save_path, grid)) return WriteFailure{save_path, *error};
+  const std::string text_path = save_path + std::string(TEXT_ENDING);
+  if (auto error = write_bytes_safely(text_path, export_text(grid))) return WriteFailure{text_path, error->text()};
   return std::nullopt;
 }
 
-void check_for_paint_file(const std::string& path) {
+std::optional<Grid> load_board_file_or_exit(const std::string& path) {
   try {
-    load_board_file(path);
+    return load_board_file(path);
   } catch (const PaintFormatError& error) {
     std::cerr << "Cannot open paint file '" << path << "': " << error.what() << std::endl;
     std::fflush(nullptr);

@@ -31,13 +31,19 @@ std::optional<Grid> load_board_file(const std::string& path);
 // Where the board is saved: an imported text's path without its ".txt".
 std::string board_save_path(const std::string& path);
 
-// Both write safely (a failure leaves the old file as it was) and give the reason on failure.
+// Both write safely (a failure leaves the old file as it was).
+// The reason a save failed.
 std::optional<std::string> save_board(const std::string& save_path, const Grid& grid);
-// Saves first, then writes the text to `save_path` + ".txt".
-std::optional<std::string> export_board(const std::string& save_path, const Grid& grid);
+// Saves first, then writes the text to `save_path` + ".txt"; on failure, which of the two files
+// could not be written and why.
+struct WriteFailure {
+  std::string path;
+  std::string reason;
+};
+std::optional<WriteFailure> export_board(const std::string& save_path, const Grid& grid);
 
-// Ends the process with status 1 and the reason on standard error when a paint file at
-// `path` exists but cannot be opened; for the start-up checks.
-void check_for_paint_file(const std::string& path);
+// load_board_file, but a refused file ends the process with status 1 and the reason on standard
+// error; for opening the board before the screen starts.
+std::optional<Grid> load_board_file_or_exit(const std::string& path);
 
 }  // namespace plok::paint

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <span>
+#include <string>
 #include <vector>
 
 #include "base/utf8.h"
@@ -104,18 +104,18 @@ class StreamWriter {
     texts_.emplace(std::string(s), memo_store());
   }
 
-  // One item: the item and append; more: batches of up to 1000 between mark and append marked.
+  // A list of one item: the item and append. Any longer list goes in batches of up to 1000
+  // between mark and append marked, its last batch too, even when that holds one item.
   template <class Item, class WriteItem>
   void write_batched(const std::vector<Item>& items, WriteItem write_item) {
+    if (items.size() == 1) {
+      write_item(items.front());
+      code(op::APPEND);
+      return;
+    }
     for (std::size_t start = 0; start < items.size(); start += BATCH) {
-      const std::size_t n = std::min(BATCH, items.size() - start);
-      if (n == 1) {
-        write_item(items[start]);
-        code(op::APPEND);
-        continue;
-      }
       code(op::MARK);
-      for (std::size_t i = start; i < start + n; ++i) write_item(items[i]);
+      for (std::size_t i = start; i < std::min(start + BATCH, items.size()); ++i) write_item(items[i]);
       code(op::APPEND_MARKED);
     }
   }
@@ -167,6 +167,18 @@ class StreamWriter {
 
 // ---- reading ----
 
+// What a board at the cell cap can need, so hostile content is refused before it grows.
+namespace need {
+constexpr std::size_t CELLS = MAX_GRID_CELLS;
+constexpr std::size_t LISTS = CELLS + 1;              // the grid and its rows
+constexpr std::size_t LIST_ITEMS = 2 * CELLS;         // rows and cells
+constexpr std::size_t MAPS = CELLS;                   // one state per cell
+constexpr std::size_t STACK = CELLS + 16;             // a row's cells in one batch, and a cell in the making
+constexpr std::size_t MARKS = 3;                      // rows, cells, a cell's entries
+constexpr std::size_t MEMO = LISTS + 3 * CELLS + 32;  // lists; cells, states, texts; the class
+constexpr std::size_t TEXT_BYTES = 64;                // the longest is the class's source unit
+}  // namespace need
+
 enum class Kind : std::uint8_t { Text, List, Map, Record, Class, Object };
 
 // Values refer into the reader's tables, so a memo fetch shares the value as the format means.
@@ -175,10 +187,39 @@ struct Value {
   std::uint32_t index;
 };
 
-// The state of a cell object, or the map that will be applied to one: text numbers.
+// A text is kept as what it can be in a board: one character (its code point), no character,
+// a colour, a field name or a part of the class's name. No other text belongs in a board.
+namespace text_id {
+constexpr std::uint32_t NO_CHAR = 0x110000;
+constexpr std::uint32_t COLOR_KEY_ID = NO_CHAR + 1;
+constexpr std::uint32_t CHAR_KEY_ID = NO_CHAR + 2;
+constexpr std::uint32_t UNIT_ID = NO_CHAR + 3;
+constexpr std::uint32_t CLASS_ID = NO_CHAR + 4;
+constexpr std::uint32_t FIRST_COLOR = NO_CHAR + 16;
+
+bool is_char(std::uint32_t id) { return id <= NO_CHAR; }
+bool is_color(std::uint32_t id) { return id >= FIRST_COLOR && id < FIRST_COLOR + PALETTE.size(); }
+
+std::optional<std::uint32_t> of(std::string_view text) {
+  if (text.empty()) return NO_CHAR;
+  if (text == COLOR_KEY) return COLOR_KEY_ID;
+  if (text == CHAR_KEY) return CHAR_KEY_ID;
+  if (text == CELL_UNIT) return UNIT_ID;
+  if (text == CELL_CLASS) return CLASS_ID;
+  if (const auto color = color_from_value(text)) return FIRST_COLOR + static_cast<std::uint32_t>(*color);
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const int length = base::utf8::sequence_length(p, text.size());
+  if (length > 0 && static_cast<std::size_t>(length) == text.size()) return base::utf8::decode(p, length);
+  return std::nullopt;
+}
+}  // namespace text_id
+
+constexpr std::uint32_t UNSET = 0xFFFFFFFF;
+
+// The state of a cell object, or the map that will be applied to one: text ids.
 struct CellState {
-  std::optional<std::uint32_t> color;
-  std::optional<std::uint32_t> ch;
+  std::uint32_t color = UNSET;
+  std::uint32_t ch = UNSET;
 };
 
 [[noreturn]] void reject(const std::string& reason) { throw PaintFormatError(reason); }
@@ -188,12 +229,18 @@ std::string hex_byte(std::uint8_t b) {
   return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
+template <class T>
+void add_within(std::vector<T>& table, T value, std::size_t limit, const char* what) {
+  if (table.size() >= limit) reject(std::string("more ") + what + " than any board needs");
+  table.push_back(std::move(value));
+}
+
 class StreamReader {
  public:
-  explicit StreamReader(std::string_view stream) : in_(stream) {}
+  explicit StreamReader(const StreamSource& source) : source_(source) {}
 
   Grid read() {
-    if (in_.empty()) reject("the file is empty");
+    if (at_end()) reject("the file is empty");
     if (byte() != op::VERSION) reject("not a paint file");
     if (byte() != STREAM_VERSION) reject("unsupported format version");
     for (;;) {
@@ -205,17 +252,37 @@ class StreamReader {
   }
 
  private:
-  // -- input --
+  // -- input, a piece at a time --
+  bool at_end() {
+    while (piece_.empty()) {
+      piece_ = source_();
+      if (piece_.empty()) return true;
+    }
+    return false;
+  }
   std::uint8_t byte() {
-    if (pos_ >= in_.size()) reject("the content ends too early");
-    return static_cast<std::uint8_t>(in_[pos_++]);
+    if (at_end()) reject("the content ends too early");
+    const auto b = static_cast<std::uint8_t>(piece_.front());
+    piece_.remove_prefix(1);
+    ++pos_;
+    return b;
   }
   std::uint64_t number(int bytes) {
     std::uint64_t value = 0;
     for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(byte()) << (8 * i);
     return value;
   }
-  std::size_t remaining() const { return in_.size() - pos_; }
+  std::string bytes(std::size_t n) {
+    std::string out;
+    while (out.size() < n) {
+      if (at_end()) reject("a text is longer than the content");
+      const std::size_t take = std::min(n - out.size(), piece_.size());
+      out += piece_.substr(0, take);
+      piece_.remove_prefix(take);
+      pos_ += take;
+    }
+    return out;
+  }
 
   // -- stack, within the values above the last mark --
   std::size_t floor() const { return marks_.empty() ? 0 : marks_.back(); }
@@ -234,40 +301,35 @@ class StreamReader {
     if (v.kind != kind) reject("a value of the wrong kind");
     return v;
   }
-  void push(Kind kind, std::size_t index) { stack_.push_back({kind, static_cast<std::uint32_t>(index)}); }
-  std::span<const Value> marked_values() {
-    if (marks_.empty()) reject("a mark is missing");
-    return std::span<const Value>(stack_).subspan(marks_.back());
+  void push(Kind kind, std::size_t index) {
+    add_within(stack_, Value{kind, static_cast<std::uint32_t>(index)}, need::STACK, "values at once");
   }
-  void drop_marked() {
+  std::vector<Value> take_marked() {
+    if (marks_.empty()) reject("a mark is missing");
+    std::vector<Value> items(stack_.begin() + static_cast<std::ptrdiff_t>(marks_.back()), stack_.end());
     stack_.resize(marks_.back());
     marks_.pop_back();
+    return items;
   }
-
-  std::string_view text_of(Value v) const { return texts_[v.index]; }
 
   void run(std::uint8_t c, std::size_t at) {
     switch (c) {
-      case op::FRAME: {
-        const std::uint64_t length = number(8);
-        if (length > remaining()) reject("a frame is longer than the content");
-        return;
-      }
-      case op::EMPTY_LIST: lists_.emplace_back(); return push(Kind::List, lists_.size() - 1);
-      case op::EMPTY_MAP: states_.emplace_back(); return push(Kind::Map, states_.size() - 1);
+      case op::FRAME: return frame(number(8));
+      case op::EMPTY_LIST:
+        add_within(lists_, {}, need::LISTS, "lists");
+        return push(Kind::List, lists_.size() - 1);
+      case op::EMPTY_MAP:
+        add_within(states_, {}, need::MAPS, "maps");
+        return push(Kind::Map, states_.size() - 1);
       case op::EMPTY_RECORD: return push(Kind::Record, 0);
-      case op::MARK: marks_.push_back(stack_.size()); return;
+      case op::MARK: return add_within(marks_, stack_.size(), need::MARKS, "marks");
       case op::APPEND: {
         const Value item = pop();
-        return lists_[list_on_top().index].push_back(item);
+        return append(list_on_top(), {item});
       }
       case op::APPEND_MARKED: {
-        const auto items = marked_values();
-        const std::vector<Value> copy(items.begin(), items.end());
-        drop_marked();
-        auto& list = lists_[list_on_top().index];
-        list.insert(list.end(), copy.begin(), copy.end());
-        return;
+        const std::vector<Value> items = take_marked();
+        return append(list_on_top(), items);
       }
       case op::SET_ENTRY: {
         const Value value = pop();
@@ -275,44 +337,39 @@ class StreamReader {
         return set_entry(map_on_top(), key, value);
       }
       case op::SET_MARKED_ENTRIES: {
-        const auto items = marked_values();
+        const std::vector<Value> items = take_marked();
         if (items.size() % 2 != 0) reject("a key without value");
-        const std::vector<Value> copy(items.begin(), items.end());
-        drop_marked();
         const Value map = map_on_top();
-        for (std::size_t i = 0; i < copy.size(); i += 2) set_entry(map, copy[i], copy[i + 1]);
+        for (std::size_t i = 0; i < items.size(); i += 2) set_entry(map, items[i], items[i + 1]);
         return;
       }
       case op::SHORT_TEXT: return push_text(number(1));
       case op::LONG_TEXT: return push_text(number(4));
-      case op::MEMO_STORE: memo_.push_back(top()); return;
+      case op::MEMO_STORE: return add_within(memo_, top(), need::MEMO, "memo entries");
       case op::MEMO_FETCH: return fetch(number(1));
       case op::LONG_MEMO_FETCH: return fetch(number(4));
       case op::CLASS_BY_NAME: {
         const Value name = pop(Kind::Text);
         const Value unit = pop(Kind::Text);
-        if (text_of(unit) != CELL_UNIT || text_of(name) != CELL_CLASS) reject("an unknown class");
+        if (unit.index != text_id::UNIT_ID || name.index != text_id::CLASS_ID) reject("an unknown class");
         return push(Kind::Class, 0);
       }
       case op::NEW_OBJECT: {
         pop(Kind::Record);
         pop(Kind::Class);
-        objects_.emplace_back();
+        add_within(objects_, {}, need::CELLS, "cells");
         return push(Kind::Object, objects_.size() - 1);
       }
-      case op::APPLY_STATE: {
-        const CellState state = states_[pop(Kind::Map).index];
-        const Value object = top();
-        if (object.kind != Kind::Object) reject("state for something that is not a cell");
-        CellState& cell = objects_[object.index];
-        if (state.color) cell.color = state.color;
-        if (state.ch) cell.ch = state.ch;
-        return;
-      }
+      case op::APPLY_STATE: return apply_state(pop(Kind::Map));
       default: reject("unknown code " + hex_byte(c) + " at byte " + std::to_string(at));
     }
   }
 
+  // Frames carry no value; one must not announce more than the content holds.
+  void frame(std::uint64_t length) {
+    if (length > MAX_UNPACKED_BYTES) reject("a frame is longer than the content");
+    frame_end_ = std::max(frame_end_, pos_ + static_cast<std::size_t>(length));
+  }
   Value list_on_top() const {
     const Value v = top();
     if (v.kind != Kind::List) reject("appending to something that is not a list");
@@ -323,32 +380,52 @@ class StreamReader {
     if (v.kind != Kind::Map) reject("an entry for something that is not a map");
     return v;
   }
+  void append(Value list, const std::vector<Value>& items) {
+    list_items_ += items.size();
+    if (list_items_ > need::LIST_ITEMS) reject("more list items than any board needs");
+    auto& target = lists_[list.index];
+    target.insert(target.end(), items.begin(), items.end());
+  }
   void set_entry(Value map, Value key, Value value) {
     if (key.kind != Kind::Text || value.kind != Kind::Text) reject("a cell state that is not text");
     CellState& state = states_[map.index];
-    if (text_of(key) == COLOR_KEY) {
-      state.color = value.index;
-    } else if (text_of(key) == CHAR_KEY) {
-      state.ch = value.index;
+    std::uint32_t* field = nullptr;
+    if (key.index == text_id::COLOR_KEY_ID && text_id::is_color(value.index)) {
+      field = &state.color;
+    } else if (key.index == text_id::CHAR_KEY_ID && text_id::is_char(value.index)) {
+      field = &state.ch;
     } else {
-      reject("an unknown cell field");
+      reject("an unknown cell field or value");
     }
+    // Once is all a board needs; more would let a short stream run long.
+    if (*field != UNSET) reject("a cell field set twice");
+    *field = value.index;
+  }
+  void apply_state(Value map) {
+    const CellState& state = states_[map.index];
+    const Value object = top();
+    if (object.kind != Kind::Object) reject("state for something that is not a cell");
+    CellState& cell = objects_[object.index];
+    if (cell.color != UNSET || cell.ch != UNSET) reject("a cell given its state twice");
+    cell = state;
   }
   void push_text(std::uint64_t length) {
-    if (length > remaining()) reject("a text is longer than the content");
-    const std::string_view text = in_.substr(pos_, length);
-    pos_ += length;
+    if (length > need::TEXT_BYTES) reject("a text longer than any board holds");
+    const std::string text = bytes(static_cast<std::size_t>(length));
     if (!base::utf8::is_valid(text)) reject("a text that is not UTF-8");
-    texts_.push_back(text);
-    push(Kind::Text, texts_.size() - 1);
+    const auto id = text_id::of(text);
+    if (!id) reject("a text that no board holds");
+    push(Kind::Text, *id);
   }
   void fetch(std::uint64_t number) {
     if (number >= memo_.size()) reject("a memo number out of range");
-    stack_.push_back(memo_[number]);
+    const Value v = memo_[number];
+    push(v.kind, v.index);
   }
 
   Grid finish() {
-    if (pos_ != in_.size()) reject("content after the end");
+    if (!at_end()) reject("content after the end");
+    if (frame_end_ > pos_) reject("a frame is longer than the content");
     if (!marks_.empty() || stack_.size() != 1) reject("unfinished content");
     const Value result = stack_.back();
     if (result.kind != Kind::List) reject("the content is not a list of rows");
@@ -374,21 +451,22 @@ class StreamReader {
     for (const Value v : values) {
       if (v.kind != Kind::Object) reject("a cell that is not a cell");
       const CellState& state = objects_[v.index];
-      if (!state.color || !state.ch) reject("a cell without colour or character");
-      const auto color = color_from_value(texts_[*state.color]);
-      if (!color) reject("a colour outside the palette");
-      row.push_back(Cell{*color, std::string(texts_[*state.ch])});
+      if (state.color == UNSET || state.ch == UNSET) reject("a cell without colour or character");
+      const auto color = static_cast<Color>(state.color - text_id::FIRST_COLOR);
+      row.push_back(Cell{color, state.ch == text_id::NO_CHAR ? std::string() : base::to_utf8(state.ch)});
     }
     return row;
   }
 
-  std::string_view in_;
+  const StreamSource& source_;
+  std::string_view piece_;
   std::size_t pos_ = 0;
+  std::size_t frame_end_ = 0;
   std::vector<Value> stack_;
   std::vector<std::size_t> marks_;
   std::vector<Value> memo_;
-  std::vector<std::string_view> texts_;
   std::vector<std::vector<Value>> lists_;
+  std::size_t list_items_ = 0;
   std::vector<CellState> states_;   // maps
   std::vector<CellState> objects_;  // cells
 };
@@ -397,6 +475,16 @@ class StreamReader {
 
 std::string write_object_stream(const Grid& grid) { return StreamWriter().write(grid); }
 
-Grid read_object_stream(std::string_view stream) { return StreamReader(stream).read(); }
+Grid read_object_stream(const StreamSource& source) { return StreamReader(source).read(); }
+
+Grid read_object_stream(std::string_view stream) {
+  bool given = false;
+  const StreamSource whole = [&]() -> std::string_view {
+    if (given) return {};
+    given = true;
+    return stream;
+  };
+  return read_object_stream(whole);
+}
 
 }  // namespace plok::paint

@@ -120,41 +120,70 @@ Fragments get_statusbar_top_right_text(const std::shared_ptr<Board>& board) {
   };
 }
 
-Fragments get_statusbar_bottom_text(const Board& board) {
-  if (!board.message.empty()) return {{"", U" " + visible(board.message), {}}};
-  return {{"", base::to_u32(HELP), {}}};
+Fragments get_statusbar_bottom_text(const std::shared_ptr<Board>& board) {
+  // A stroke dragged onto this line and released here ends as on the board. The blanks carry
+  // that to the line's end.
+  const tui::MouseHandler release = [board](const MouseEvent& e) {
+    if (e.type == MouseEventType::Up) board->end_stroke();
+    return true;
+  };
+  const std::u32string text = board->message.empty() ? base::to_u32(HELP) : U" " + visible(board->message);
+  return {{"", text, release}, {"", std::u32string(1000, U' '), release}};
 }
 
-Fragments get_board_fragments(const std::shared_ptr<Board>& board) {
-  const Mode mode = board->current_mode();
-  const ShapeMap shape = board->shape_map();
-  const bool text_mode = mode == Mode::TEXT;
-  const std::string cursor_style = board->current_cursor_style();
+Fragments get_board_fragments(const Board& board, int y, std::size_t from, std::size_t to, const ShapeMap& shape) {
+  const bool text_mode = board.current_mode() == Mode::TEXT;
+  const Row& row = board.board[static_cast<std::size_t>(y)];
   Fragments out;
-  for (int y = 0; y < grid_height(board->board); ++y) {
-    const Row& row = board->board[y];
-    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
-      const Cell& cell = row[x];
-      Fragment f{"", cell_glyph(cell.ch), [board, x, y](const MouseEvent& e) {
-                   board->mouse_handler(e, x, y);
-                   return true;
-                 }};
-      if (text_mode && board->cursor_pos == Point{x, y}) {
-        f.style = cursor_style;
-      } else if (f.text == U" ") {
-        f.style = bg(cell.color);
-      } else {
-        f.style = paper_style(cell.color);
-      }
-      if (const auto found = shape.find({x, y}); found != shape.end()) {
-        f.text = base::to_u32(found->second);
-        f.style = paper_style(board->current_color);
-      }
-      out.push_back(std::move(f));
+  out.reserve(std::min(to, row.size()) - std::min(from, row.size()));
+  for (std::size_t x = from; x < to && x < row.size(); ++x) {
+    const Cell& cell = row[x];
+    const Point at{static_cast<int>(x), y};
+    Fragment f{"", cell_glyph(cell.ch), {}};
+    if (text_mode && board.cursor_pos == at) {
+      f.style = board.current_cursor_style();
+    } else if (f.text == U" ") {
+      f.style = bg(cell.color);
+    } else {
+      f.style = paper_style(cell.color);
     }
-    out.push_back({"", U"\n", {}});
+    if (const auto found = shape.find(at); found != shape.end()) {
+      f.text = base::to_u32(found->second);
+      f.style = paper_style(board.current_color);
+    }
+    out.push_back(std::move(f));
   }
   return out;
+}
+
+std::optional<int> BoardControl::preferred_width(int max_available) {
+  return std::min(grid_width(board_->board), max_available);
+}
+
+std::optional<int> BoardControl::preferred_height(int, int max_available) {
+  return std::min(grid_height(board_->board), max_available);
+}
+
+tui::UIContent BoardControl::create_content(int, int) {
+  // Worked out once per redraw; the rows in view share them.
+  const auto shape = std::make_shared<const ShapeMap>(board_->shape_map());
+  const auto widths = std::make_shared<const tui::LineWidths>(static_cast<std::size_t>(grid_width(board_->board)));
+  tui::UIContent content;
+  content.line_count = board_->board.size();
+  content.get_line = [board = board_, shape](std::size_t y) {
+    return get_board_fragments(*board, static_cast<int>(y), 0, board->board[y].size(), *shape);
+  };
+  // Every cell is one column wide, so the window can ask for just the columns it shows.
+  content.get_line_widths = [widths](std::size_t) { return widths.get(); };
+  content.get_line_piece = [board = board_, shape](std::size_t y, std::size_t from, std::size_t to) {
+    return get_board_fragments(*board, static_cast<int>(y), from, to, *shape);
+  };
+  return content;
+}
+
+bool BoardControl::mouse_handler(const MouseEvent& event) {
+  board_->mouse_handler(event, event.x, event.y);
+  return true;
 }
 
 tui::KeyBindingsPtr paint_key_bindings(const std::shared_ptr<Board>& board) {
@@ -201,14 +230,12 @@ std::shared_ptr<tui::Layout> build_paint_layout(const std::shared_ptr<Board>& bo
   tui::WindowOptions board_options;
   board_options.style = "class:background";
   board_options.always_hide_cursor = true;
-  tui::FormattedTextOptions board_control;
-  board_control.focusable = true;
-  const auto board_window = text_window([board] { return get_board_fragments(board); }, board_options, board_control);
+  const auto board_window = std::make_shared<tui::Window>(std::make_shared<BoardControl>(board), board_options);
 
   tui::WindowOptions help_options;
   help_options.height = tui::Dimension::exact(1);
   help_options.style = "class:statusbar";
-  const auto help_line = text_window([board] { return get_statusbar_bottom_text(*board); }, help_options);
+  const auto help_line = text_window([board] { return get_statusbar_bottom_text(board); }, help_options);
 
   const auto stack = std::make_shared<tui::HSplit>(std::vector<tui::ContainerPtr>{top_row, board_window, help_line});
   stack->set_key_bindings(paint_key_bindings(board));

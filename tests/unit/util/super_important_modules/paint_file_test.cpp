@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/utf8.h"
@@ -37,6 +38,16 @@ std::string later_white_cell(int class_memo, int first_text_memo) {
             0x75, 0x62});
 }
 
+std::string cell_with(const std::string& unit, const std::string& name, const std::string& state) {
+  return short_text(unit) + short_text(name) + b({0x93, 0x29, 0x81, 0x7D, 0x28}) + state + b({0x75, 0x62});
+}
+const std::string UNIT = "util.super_important_modules.module3";
+const std::string WHITE_STATE = short_text("color") + short_text("#fff") + short_text("char") + short_text("");
+
+std::string one_cell_grid(const std::string& cell) {
+  return b({0x80, 0x04, 0x5D, 0x5D}) + cell + b({0x61, 0x61, 0x2E});
+}
+
 TEST(ObjectStream, TwoRowsOfThreeWhiteCellsGiveTheseExactBytes) {
   // Memo: 0 grid, 1 first row, 2 unit name, 3 class name, 4 class, 5 cell, 6 map, 7 "color",
   // 8 "#fff", 9 "char", 10 "", then two numbers (cell, map) per later cell, 15 the second row.
@@ -56,6 +67,43 @@ TEST(ObjectStream, OneRowOfOneCellUsesAppendInsteadOfMarks) {
   const std::string content = b({0x5D, 0x94, 0x5D, 0x94}) + first_white_cell() + b({0x61, 0x61, 0x2E});
   const std::string expected = b({0x80, 0x04, 0x95, static_cast<int>(content.size()), 0, 0, 0, 0, 0, 0, 0}) + content;
   EXPECT_EQ(write_object_stream(blank_grid(1, 1)), expected);
+}
+
+std::string repeated(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+// A list longer than one item goes in batches of up to 1000 between mark and append marked, its
+// last batch too. The whole content stays under one frame here.
+TEST(ObjectStream, ListsOver1000ItemsEndWithAMarkedBatchEvenOfOneItem) {
+  const std::string later = later_white_cell(4, 7);
+  const std::string batch_of_1000 = b({0x28}) + first_white_cell() + repeated(later, 999) + b({0x65});
+  const std::string more_1000 = b({0x28}) + repeated(later, 1000) + b({0x65});
+  const std::string last_of_1 = b({0x28}) + later + b({0x65});
+  const std::string row_1001 = b({0x5D, 0x94}) + batch_of_1000 + last_of_1;
+  const std::string row_2001 = b({0x5D, 0x94}) + batch_of_1000 + more_1000 + last_of_1;
+  // A grid of 1001 rows of one cell: rows are memo 1, 11, 13, ...; each row's cell is then
+  // class fetch (memo 4) with new object and state from the memo.
+  std::string rows_1001 = b({0x28, 0x5D, 0x94}) + first_white_cell() + b({0x61});
+  for (int i = 1; i < 1001; ++i) {
+    rows_1001 += b({0x5D, 0x94}) + later + b({0x61});
+    if (i == 999) rows_1001 += b({0x65, 0x28});
+  }
+  rows_1001 += b({0x65});
+  const std::vector<std::tuple<int, int, std::string>> cases = {
+      {1, 1001, b({0x5D, 0x94}) + row_1001 + b({0x61, 0x2E})},
+      {1, 2001, b({0x5D, 0x94}) + row_2001 + b({0x61, 0x2E})},
+      {1001, 1, b({0x5D, 0x94}) + rows_1001 + b({0x2E})},
+  };
+  for (const auto& [rows, columns, content] : cases) {
+    ASSERT_LT(content.size(), 65536u);
+    std::string header = b({0x80, 0x04, 0x95});
+    for (int i = 0; i < 8; ++i) header.push_back(static_cast<char>((content.size() >> (8 * i)) & 0xFF));
+    EXPECT_EQ(write_object_stream(blank_grid(rows, columns)), header + content) << rows << " x " << columns;
+    EXPECT_EQ(read_object_stream(header + content), blank_grid(rows, columns));
+  }
 }
 
 TEST(ObjectStream, ShortLastFrameGoesWithoutHeader) {
@@ -94,12 +142,23 @@ TEST(ObjectStream, RoundTripsManyColoursAndCharactersWithLongMemoNumbers) {
       ++k;
     }
   }
-  grid[1][7].ch = std::string(300, 'x');  // a text of 256 bytes or more
+  grid[1][7].ch = "\U0010FFFF";
   const std::string stream = write_object_stream(grid);
-  EXPECT_NE(stream.find(b({0x58, 0x2C, 0x01, 0x00, 0x00})), std::string::npos) << "long text";
   EXPECT_NE(stream.find('\x6A'), std::string::npos) << "long memo fetch";
   EXPECT_EQ(read_object_stream(stream), grid);
   EXPECT_EQ(decode_paint_file(encode_paint_file(grid)), grid);
+}
+
+TEST(ObjectStream, TextsOf256BytesAndMoreAreWrittenLongButNoCellHoldsThem) {
+  Grid grid = blank_grid(1, 2);
+  grid[0][1].ch = std::string(300, 'x');
+  const std::string stream = write_object_stream(grid);
+  EXPECT_NE(stream.find(b({0x58, 0x2C, 0x01, 0x00, 0x00}) + std::string(300, 'x')), std::string::npos);
+  EXPECT_THROW(read_object_stream(stream), PaintFormatError);
+  // The long form itself is read, for a text any board holds.
+  const std::string long_color = b({0x58, 5, 0, 0, 0}) + "color";
+  const std::string state = long_color + short_text("#fff") + short_text("char") + short_text("");
+  EXPECT_EQ(read_object_stream(one_cell_grid(cell_with(UNIT, "Cell", state))), blank_grid(1, 1));
 }
 
 TEST(ObjectStream, LargeBoardsGoInBatchesAndFrames) {
@@ -128,16 +187,6 @@ TEST(ObjectStream, EveryCutShortStreamIsRefused) {
   for (std::size_t n = 0; n < stream.size(); ++n) {
     EXPECT_THROW(read_object_stream(stream.substr(0, n)), PaintFormatError) << n;
   }
-}
-
-std::string cell_with(const std::string& unit, const std::string& name, const std::string& state) {
-  return short_text(unit) + short_text(name) + b({0x93, 0x29, 0x81, 0x7D, 0x28}) + state + b({0x75, 0x62});
-}
-const std::string UNIT = "util.super_important_modules.module3";
-const std::string WHITE_STATE = short_text("color") + short_text("#fff") + short_text("char") + short_text("");
-
-std::string one_cell_grid(const std::string& cell) {
-  return b({0x80, 0x04, 0x5D, 0x5D}) + cell + b({0x61, 0x61, 0x2E});
 }
 
 TEST(ObjectStream, HandWrittenStreamWithoutMemoOrFramesIsRead) {
@@ -182,6 +231,14 @@ TEST(ObjectStream, RefusesEverythingElse) {
       {"open mark at the end", b({0x80, 0x04, 0x5D, 0x28, 0x2E})},
       {"two values at the end", b({0x80, 0x04, 0x5D, 0x5D, 0x2E})},
       {"content after the end", b({0x80, 0x04, 0x5D, 0x2E, 0x2E})},
+      {"a character of two characters",
+       one_cell_grid(cell_with(UNIT, "Cell", short_text("color") + short_text("#fff") + short_text("char") +
+                                                 short_text("ab")))},
+      {"a colour as the character",
+       one_cell_grid(cell_with(UNIT, "Cell", short_text("color") + short_text("#fff") + short_text("char") +
+                                                 short_text("#fff")))},
+      {"a field set twice", one_cell_grid(cell_with(UNIT, "Cell", WHITE_STATE + short_text("char") +
+                                                                      short_text("x")))},
       {"rows of different lengths",
        b({0x80, 0x04, 0x5D, 0x28, 0x5D}) + cell_with(UNIT, "Cell", WHITE_STATE) + b({0x61, 0x5D, 0x65, 0x2E})},
   };

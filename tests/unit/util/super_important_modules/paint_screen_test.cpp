@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "../temp_dir.h"
 #include "base/utf8.h"
@@ -64,49 +66,81 @@ TEST(PaintScreen, CloseButtonQuitsButNotItsLeadingBlank) {
   EXPECT_TRUE(board->quit_request());
 }
 
+MouseEvent event_at(MouseEventType type, int x, int y) { return MouseEvent{type, tui::MouseButton::Left, x, y, 0}; }
+
 TEST(PaintScreen, BoardCellsShowPaperInkTheCursorAndTheShapePreview) {
   auto board = std::make_shared<Board>(blank_grid(2, 6), "pic.paint");
   board->board[0][0] = {Color::RED, ""};
   board->board[0][1] = {Color::BLUE, "a"};
   board->board[0][2] = {Color::WHITE, "\x1b"};  // a control character from a file
   board->board[0][3] = {Color::WHITE, "\xe6\xbc\xa2"};  // a wide character
-  auto cells = get_board_fragments(board);
-  ASSERT_EQ(cells.size(), 2u * 7u) << "six cells and a line break per row";
+  BoardControl control(board);
+  auto content = control.create_content(6, 2);
+  ASSERT_EQ(content.line_count, 2u);
+  auto cells = content.get_line(0);
+  ASSERT_EQ(cells.size(), 6u) << "one fragment per cell";
   EXPECT_EQ(cells[0].style, "bg:#c00");
   EXPECT_EQ(cells[0].text, U" ");
   EXPECT_EQ(cells[1].style, "bg:#fff #00c");
   EXPECT_EQ(cells[2].text, U"?");
   EXPECT_EQ(cells[3].text, U"?");
-  EXPECT_EQ(cells[6].text, U"\n");
+  const auto piece = content.get_line_piece(0, 1, 3);
+  ASSERT_EQ(piece.size(), 2u) << "only the columns asked for";
+  EXPECT_EQ(piece[0].style, cells[1].style);
 
-  cells[7].mouse_handler(event(MouseEventType::Down));  // cell (0, 1) paints its block
+  control.mouse_handler(event_at(MouseEventType::Down, 0, 1));  // cell (0, 1) paints its block
   EXPECT_EQ(board->board[1][1].color, Color::BLACK);
 
   board->set_mode(Mode::RECTANGLE);
   board->shape_start = Point{2, 0};
   board->shape_end = Point{4, 1};
-  cells = get_board_fragments(board);
+  cells = control.create_content(6, 2).get_line(0);
   EXPECT_EQ(cells[2].text, U"┼");
   EXPECT_EQ(cells[3].text, U"─");
   EXPECT_EQ(cells[3].style, "bg:#fff #333");
 
   board->set_mode(Mode::TEXT);
   board->cursor_pos = Point{5, 0};
-  cells = get_board_fragments(board);
+  cells = control.create_content(6, 2).get_line(0);
   EXPECT_EQ(cells[5].style, board->current_cursor_style());
+}
+
+// Released on the help line, or on the board window below the grid, a stroke ends: the shape is
+// drawn as previewed and no preview is left.
+TEST(PaintScreen, AShapeReleasedOffTheGridIsDrawnAsPreviewed) {
+  auto board = std::make_shared<Board>(blank_grid(4, 8), "pic.paint");
+  BoardControl control(board);
+  const auto help = get_statusbar_bottom_text(board);
+  const std::vector<std::pair<const char*, std::function<void()>>> releases = {
+      {"on the help line's text", [&] { help.front().mouse_handler(event(MouseEventType::Up)); }},
+      {"on the help line past its text", [&] { help.back().mouse_handler(event(MouseEventType::Up)); }},
+      {"below the grid", [&] { control.mouse_handler(event_at(MouseEventType::Up, 8, 3)); }},
+  };
+  for (const auto& [where, release] : releases) {
+    board->board = blank_grid(4, 8);
+    board->set_mode(Mode::LINE);
+    control.mouse_handler(event_at(MouseEventType::Down, 1, 2));
+    control.mouse_handler(event_at(MouseEventType::Drag, 6, 2));
+    help.front().mouse_handler(event(MouseEventType::Drag));
+    release();
+    EXPECT_FALSE(board->shape_start || board->shape_end) << where;
+    for (int x = 1; x <= 6; ++x) EXPECT_EQ(board->board[2][x].ch, HORIZONTAL_LINE) << where << " x " << x;
+    EXPECT_EQ(board->board[2][7].ch, "") << where;
+    EXPECT_EQ(control.create_content(8, 4).get_line(2)[7].text, U" ") << where << ": no preview left";
+  }
 }
 
 TEST(PaintScreen, HelpLineShowsAFailedSave) {
   TempDir dir;
-  Board board(blank_grid(1, 2), dir / "missing/pic.paint");
+  const auto board = std::make_shared<Board>(blank_grid(1, 2), dir / "missing/pic.paint");
   EXPECT_EQ(base::to_utf8(get_statusbar_bottom_text(board).at(0).text),
             " Esc = Exit | Ctrl+S = Save | Ctrl+A = Export to ASCII | Scroll = Undo");
-  board.save();
+  board->save();
   EXPECT_NE(base::to_utf8(get_statusbar_bottom_text(board).at(0).text).find("No such file or directory"),
             std::string::npos);
-  board.file_path = dir / "pic.paint";
-  board.save();
-  EXPECT_TRUE(board.message.empty());
+  board->file_path = dir / "pic.paint";
+  board->save();
+  EXPECT_TRUE(board->message.empty());
   EXPECT_EQ(get_statusbar_bottom_text(board).at(0).text.substr(0, 4), U" Esc");
 }
 
