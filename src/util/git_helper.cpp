@@ -197,10 +197,6 @@ int run_git_streamed(const std::string& git_dir, std::vector<std::string> args, 
   return run_git_with(std::move(args), options).exit_status;
 }
 
-GitResult run_git(const std::string& git_dir, std::vector<std::string> args) {
-  return run_git(git_dir, std::move(args), GitGuard::read(git_dir));
-}
-
 GitResult run_confirmed_git(const std::string& git_dir, std::vector<std::string> args) {
   return run_git_with(std::move(args),
                       git_options(git_dir, git_environment(GitCall::UserConfirmed, {}, inherited_setting_count())));

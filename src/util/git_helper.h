@@ -58,8 +58,6 @@ GitResult run_git(const std::string& git_dir, std::vector<std::string> args, con
 // The same with standard output handed to `output_sink` piece by piece as it arrives, unchecked.
 int run_git_streamed(const std::string& git_dir, std::vector<std::string> args, const GitGuard& guard,
                      std::function<void(std::string_view)> output_sink);
-// The same, reading the guard first (one more git call).
-GitResult run_git(const std::string& git_dir, std::vector<std::string> args);
 // A call the user confirmed.
 GitResult run_confirmed_git(const std::string& git_dir, std::vector<std::string> args);
 
