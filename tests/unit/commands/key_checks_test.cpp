@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "key_bindings/key_checks.h"
+#include "commands/key_checks.h"
 #include "tui/term/input_decoder.h"
 
 namespace plok {
