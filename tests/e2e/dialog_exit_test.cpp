@@ -7,18 +7,16 @@
 #include <sstream>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
+using namespace key_codes;
+
 constexpr TermSize kSize{24, 80};
-constexpr const char* kEscape = "\x1b";
-constexpr const char* kTab = "\t";
-constexpr const char* kShiftTab = "\x1b[Z";
-constexpr const char* kLeft = "\x1b[D";
-constexpr const char* kRight = "\x1b[C";
 const std::string kQuestion = "Unsaved changes will get lost if you exit without saving.";
 const std::string kButtons[] = {"Go back", "Save & Exit", "Exit without saving"};
 
@@ -40,7 +38,7 @@ class ExitDialog : public ::testing::Test {
   void edit_and_escape(const std::string& text, const std::string& shown) {
     session_->type(text);
     ASSERT_TRUE(session_->wait_for_text(shown)) << session_->report();
-    session_->type(kEscape);
+    session_->type(ESCAPE);
     ASSERT_TRUE(session_->wait_for_text(kQuestion)) << session_->report();
   }
   // The button drawn in the focused style: its cells' background differs from the others'.
@@ -76,7 +74,7 @@ class ExitDialog : public ::testing::Test {
 
 TEST_F(ExitDialog, SavedTextExitsAtOnce) {
   open("kept\n", "kept");
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -88,14 +86,14 @@ TEST_F(ExitDialog, TitleTextAndButtonFocusWalk) {
   EXPECT_TRUE(session_->screen().row_containing("Unsaved changes in 'notes.txt'")) << session_->report();
   ASSERT_TRUE(session_->wait_for([&](const VirtualScreen&) { return focused_button() == "Go back"; }))
       << session_->report();
-  EXPECT_TRUE(focus_moves_to(kRight, "Save & Exit")) << session_->report();
-  EXPECT_TRUE(focus_moves_to(kLeft, "Go back")) << session_->report();
-  EXPECT_TRUE(focus_moves_to(kTab, "Save & Exit")) << session_->report();
-  EXPECT_TRUE(focus_moves_to(kTab, "Exit without saving")) << session_->report();
-  EXPECT_TRUE(focus_moves_to(kShiftTab, "Save & Exit")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(RIGHT, "Save & Exit")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(LEFT, "Go back")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(TAB, "Save & Exit")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(TAB, "Exit without saving")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(SHIFT_TAB, "Save & Exit")) << session_->report();
   // Typing in the dialog reaches no editor command.
   session_->type("zz");
-  EXPECT_TRUE(focus_moves_to(kShiftTab, "Go back")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(SHIFT_TAB, "Go back")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("zz"));
 }
 
@@ -114,7 +112,7 @@ TEST_F(ExitDialog, GoBackReturnsToTheText) {
 TEST_F(ExitDialog, SaveAndExitWritesTheTidiedText) {
   open("kept\n", "kept");
   edit_and_escape("new \t\r", "new");  // a tab types blanks
-  session_->type(kRight);
+  session_->type(RIGHT);
   session_->type(" ");  // Space presses the focused button
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
@@ -125,7 +123,7 @@ TEST_F(ExitDialog, SaveAndExitWritesTheTidiedText) {
 TEST_F(ExitDialog, ExitWithoutSavingLeavesTheFile) {
   open("kept\n", "kept");
   edit_and_escape("new ", "new kept");
-  session_->type(std::string(kTab) + kTab + "\r");
+  session_->type(std::string(TAB) + TAB + "\r");
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -142,7 +140,7 @@ TEST_F(ExitDialog, UndoBackToTheSavedTextExitsWithoutAsking) {
   session_->type("\x1a");
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("akept"); }))
       << session_->report();
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));

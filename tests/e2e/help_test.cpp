@@ -5,20 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
+using namespace key_codes;
+
 constexpr TermSize kSize{40, 120};
-constexpr const char* kF7 = "\x1b[18~";
-constexpr const char* kF12 = "\x1b[24~";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kEscape = "\x1b";
-constexpr const char* kUndo = "\x1a";
-constexpr const char* kRedo = "\x19";
 
 constexpr const char* kReadmeGreeting = "    Congratulations, you made it to the help page!";
 constexpr const char* kEyesOpen = "(  o )  ( o  )";
@@ -36,18 +32,18 @@ class Help : public ::testing::Test {
 
   // Opens the Help menu's item at `position` (1 is "Readme").
   void choose_help_item(int position) {
-    session_->type(kF7);
+    session_->type(F7);
     // The menu bar opens the menu used last: the File menu at first, later the Help menu.
     ASSERT_TRUE(session_->wait_for([](const VirtualScreen& screen) {
       return screen.row_containing("Save             (Ctrl+S)") || screen.row_containing("Third-party-licenses");
     })) << session_->report();
     if (session_->screen().row_containing("Save             (Ctrl+S)")) {
       for (const char* item : {"Undo                (Ctrl+Z)", "git blame", "Third-party-licenses"}) {
-        session_->type(kRight);
+        session_->type(RIGHT);
         ASSERT_TRUE(session_->wait_for_text(item)) << session_->report();
       }
     }
-    for (int i = 0; i < position; ++i) session_->type(kDown);
+    for (int i = 0; i < position; ++i) session_->type(DOWN);
     session_->type("\r");
   }
 
@@ -63,8 +59,8 @@ TEST_F(Help, F12ShowsTheReadmeUnderItsHeaderAndEscKeepsTheRedo) {
   open("notes.txt", "", "1");
   session_->type("ab");
   ASSERT_TRUE(session_->wait_for_text("ab")) << session_->report();
-  session_->type(kUndo);
-  session_->type(kF12);
+  session_->type(UNDO);
+  session_->type(F12);
   ASSERT_TRUE(session_->wait_for_text(kReadmeGreeting)) << session_->report();
   const VirtualScreen& screen = session_->screen();
   const int greeting = *screen.row_containing(kReadmeGreeting);
@@ -79,10 +75,10 @@ TEST_F(Help, F12ShowsTheReadmeUnderItsHeaderAndEscKeepsTheRedo) {
   }
   EXPECT_TRUE(screen.row_containing("Readme")) << session_->report();
 
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_TRUE(wait_until_gone(kReadmeGreeting)) << session_->report();
   // F12 recorded no undo point, so the undone "b" can still be redone.
-  session_->type(kRedo);
+  session_->type(REDO);
   EXPECT_TRUE(session_->wait_for_text("ab")) << session_->report();
   EXPECT_TRUE(session_->running());
 }
@@ -102,7 +98,7 @@ TEST_F(Help, MenuItemsShowTheirDocuments) {
     choose_help_item(item.position);
     ASSERT_TRUE(session_->wait_for_text(item.text)) << item.title << "\n" << session_->report();
     EXPECT_TRUE(session_->screen().row_containing(item.title)) << session_->report();
-    session_->type(kEscape);
+    session_->type(ESCAPE);
     ASSERT_TRUE(wait_until_gone(item.text)) << session_->report();
   }
   EXPECT_TRUE(session_->running());

@@ -8,11 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
+
+using namespace key_codes;
 
 namespace fs = std::filesystem;
 
@@ -20,9 +23,7 @@ namespace fs = std::filesystem;
 constexpr TermSize kSize{24, 120};
 constexpr int kBoardTop = 6;  // the tool bar's rows come first
 constexpr const char* kHelp = " Esc = Exit | Ctrl+S = Save | Ctrl+A = Export to ASCII | Scroll = Undo";
-constexpr const char* kSave = "\x13";
 constexpr const char* kExport = "\x01";
-constexpr const char* kEscape = "\x1b";
 
 std::string mouse(int code, int row, int col, char final) {
   return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + final;
@@ -92,7 +93,7 @@ TEST_F(Paint, NewBoardDrawsBlocksAndStrokesWithoutGapsAndLeavesWithoutSaving) {
   ASSERT_TRUE(wait_inked({{10, 5}, {11, 5}, {11, 6}, {12, 6}, {13, 7}, {14, 7}, {15, 7}})) << session_->report();
   EXPECT_FALSE(inked(14, 6));
 
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   EXPECT_EQ(session_->wait_exit(), exited_with(0));
   EXPECT_FALSE(fs::exists(sandbox_.work() / "pic.paint"));
 }
@@ -138,21 +139,21 @@ TEST_F(Paint, SaveAndExportWriteFilesThatOpenAgain) {
   ASSERT_TRUE(board_row_starts(1, "  ok")) << session_->report();
 
   const fs::path saved = sandbox_.work() / "pic.paint";
-  session_->type(kSave);
+  session_->type(SAVE);
   ASSERT_TRUE(session_->wait_for([&](const VirtualScreen&) { return read_file(saved).starts_with("BZh9"); }))
       << session_->report();
   session_->type(kExport);
   const fs::path text = sandbox_.work() / "pic.paint.txt";
   ASSERT_TRUE(session_->wait_for([&](const VirtualScreen&) { return read_file(text) == "██  \n  ok\n"; }))
       << read_file(text);
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_EQ(session_->wait_exit(), exited_with(0));
 
   // The saved board comes back as it was drawn.
   ASSERT_NO_FATAL_FAILURE(start("pic.paint"));
   EXPECT_TRUE(wait_inked({{0, 0}, {1, 0}})) << session_->report();
   EXPECT_TRUE(board_row_starts(1, "  ok")) << session_->report();
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_EQ(session_->wait_exit(), exited_with(0));
 
   // The exported text imports as a board that saves to the ".paint" file again.
@@ -160,7 +161,7 @@ TEST_F(Paint, SaveAndExportWriteFilesThatOpenAgain) {
   EXPECT_TRUE(screen().text_at(0).starts_with(" pic.paint ")) << screen().dump();
   EXPECT_TRUE(board_row_starts(1, "  ok")) << session_->report();
   EXPECT_TRUE(wait_inked({{0, 0}, {1, 0}})) << session_->report();
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   EXPECT_EQ(session_->wait_exit(), exited_with(0));
 }
 
@@ -175,7 +176,7 @@ TEST_F(Paint, ALineReleasedOnTheHelpLineIsDrawnAndStays) {
   session_->type(click(kBoardTop + 10, 30));
   ASSERT_NO_FATAL_FAILURE(choose_mode("Draw Block"));
   EXPECT_TRUE(screen().text_at(kBoardTop + 3).starts_with("    ─────────  ")) << session_->report();
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_EQ(session_->wait_exit(), exited_with(0));
 }
 
@@ -222,7 +223,7 @@ TEST_F(Paint, ASaveIntoAReadOnlyDirectoryIsReportedAndTheBoardKept) {
   ASSERT_TRUE(session_->wait_for_text(kHelp)) << session_->report();
   session_->type(click(kBoardTop + 2, 2));
   ASSERT_TRUE(wait_inked({{2, 2}, {3, 2}})) << session_->report();
-  session_->type(kSave);
+  session_->type(SAVE);
   ASSERT_TRUE(session_->wait_for_text("Cannot save 'locked/pic.paint': Permission denied")) << session_->report();
   EXPECT_TRUE(inked(2, 2));
   EXPECT_EQ(read_file(dir / "pic.paint"), "");

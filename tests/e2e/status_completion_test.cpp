@@ -3,17 +3,17 @@
 
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
+using namespace key_codes;
+
 constexpr TermSize kSize{24, 80};
 const std::string kCtrlSpace(1, '\0');
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEscape = "\x1b";
 // Nearest palette entries of the popup's backgrounds #bbbbbb and, for the current entry, #888888.
 const Color kPopupGray = Color::indexed(250);
 const Color kCurrentGray = Color::indexed(102);
@@ -73,7 +73,7 @@ TEST_F(StatusAndCompletion, StatusRowsFollowTheEditing) {
       << session_->report();
   EXPECT_TRUE(wait_for([](const VirtualScreen& s) { return last_row(s).ends_with("     1:2   "); }))
       << session_->report();
-  type(kDown);
+  type(DOWN);
   EXPECT_TRUE(wait_for([](const VirtualScreen& s) { return last_row(s).ends_with("     2:2   "); }))
       << session_->report();
 }
@@ -85,9 +85,9 @@ TEST_F(StatusAndCompletion, DownAndEnterChooseAWord) {
   type(kCtrlSpace);
   ASSERT_TRUE(wait_for([](const VirtualScreen& s) { return popup_shows(s, "forge") && popup_shows(s, "format"); }))
       << session_->report();
-  type(kDown);
+  type(DOWN);
   EXPECT_TRUE(line_reads(1, "forge")) << session_->report();
-  type(kEnter);
+  type(ENTER);
   EXPECT_TRUE(wait_for([](const VirtualScreen& s) { return !popup_shows(s, "format"); })) << session_->report();
   EXPECT_TRUE(line_reads(1, "forge")) << session_->report();
   EXPECT_TRUE(line_reads(2, "format forge")) << "no line break was inserted\n" << session_->report();
@@ -98,9 +98,9 @@ TEST_F(StatusAndCompletion, EscapeTakesTheHighlightedWordBack) {
   type("fo");
   type(kCtrlSpace);
   ASSERT_TRUE(wait_for([](const VirtualScreen& s) { return popup_shows(s, "forge"); })) << session_->report();
-  type(kDown);
+  type(DOWN);
   ASSERT_TRUE(line_reads(1, "forge")) << session_->report();
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_TRUE(wait_for([](const VirtualScreen& s) { return !popup_shows(s, "forge"); })) << session_->report();
   EXPECT_TRUE(line_reads(1, "fo")) << session_->report();
   EXPECT_TRUE(session_->running()) << "the first Esc only closes the popup";

@@ -3,17 +3,19 @@
 
 #include <string>
 
-#include "../menus/main_screen_fixture.h"
+#include "main_screen_fixture.h"
 #include "completers/fuzzy_word_completer.h"
+#include "key_codes.h"
 #include "util/text_helper.h"
 
 namespace plok {
 namespace {
 
-using namespace testing::keys;
+using namespace key_codes;
+
+using namespace key_codes;
 
 const std::string kCtrlSpace(1, '\0');
-constexpr const char* kEnter = "\r";
 
 class Completion : public testing::MainScreenTest {
  protected:
@@ -42,9 +44,9 @@ TEST_F(Completion, DownThenEnterKeepsTheWordWithoutALineBreak) {
   ASSERT_TRUE(popup_open());
   EXPECT_TRUE(screen_shows(" forge ")) << screen_text();
   EXPECT_EQ(main_text(), "format forge\nfo") << "nothing highlighted yet";
-  type(kDown);
+  type(DOWN);
   EXPECT_EQ(main_text(), "format forge\nforge") << "the highlighted word goes in at once";
-  type(kEnter);
+  type(ENTER);
   EXPECT_EQ(main_text(), "format forge\nforge");
   EXPECT_FALSE(popup_open());
   EXPECT_FALSE(active());
@@ -56,24 +58,24 @@ TEST_F(Completion, PopupKeysStepThroughTheEntries) {
   type(kCtrlSpace);
   type(kCtrlSpace);  // open: the next entry
   EXPECT_EQ(main_text(), "format forge\nforge");
-  type(kTab);
+  type(TAB);
   EXPECT_EQ(main_text(), "format forge\nformat");
-  type(kShiftTab);
+  type(SHIFT_TAB);
   EXPECT_EQ(main_text(), "format forge\nforge");
-  type(kUp);
+  type(UP);
   EXPECT_EQ(main_text(), "format forge\nfo") << "before the first entry the typed text comes back";
 }
 
 TEST_F(Completion, EscapeTakesTheHighlightedWordBackThenExits) {
   build_at_end("format forge\nfo");
   type(kCtrlSpace);
-  type(kDown);
-  type(kEscape);
+  type(DOWN);
+  type(ESCAPE);
   EXPECT_EQ(main_text(), "format forge\nfo");
   EXPECT_FALSE(popup_open());
   EXPECT_FALSE(active());
   EXPECT_FALSE(app->is_done());
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_TRUE(app->is_done());
 }
 
@@ -97,7 +99,7 @@ TEST_F(Completion, TypingRefinesAndAFullStopEndsTheMode) {
 TEST_F(Completion, MovingClosesThePopupButTheModeStays) {
   build_at_end("format forge\nfo");
   type(kCtrlSpace);
-  type(kLeft);
+  type(LEFT);
   EXPECT_FALSE(popup_open());
   EXPECT_TRUE(active());
   type("o");
@@ -107,11 +109,11 @@ TEST_F(Completion, MovingClosesThePopupButTheModeStays) {
 TEST_F(Completion, CtrlSpaceBetweenUndoAndRedoKeepsTheRedo) {
   build_at_end("format ");
   type("x");
-  type(kUndo);
+  type(UNDO);
   EXPECT_EQ(main_text(), "format ");
   type(kCtrlSpace);
   EXPECT_TRUE(popup_open());
-  type(kRedo);
+  type(REDO);
   EXPECT_EQ(main_text(), "format x");
 }
 

@@ -8,12 +8,11 @@
 
 #include "key_bindings/key_bindings.h"
 #include "main_screen_fixture.h"
-#include "tui/term/input_decoder.h"
 
 namespace plok {
 namespace {
 
-using namespace testing::keys;
+using namespace key_codes;
 
 class MainMenu : public testing::MainScreenTest {};
 
@@ -91,7 +90,7 @@ TEST_F(MainMenu, ShortcutsLineUpInEachMenu) {
 // The bytes a terminal sends for a shortcut as a menu label names it; "" for a name it does not know.
 std::string terminal_bytes(const std::string& shortcut) {
   const std::map<std::string, std::string> named = {
-      {"Esc", "\x1b"}, {"F12", "\x1b[24~"}, {"Ctrl+Up", "\x1b[1;5A"}, {"Ctrl+Down", "\x1b[1;5B"}};
+      {"Esc", ESCAPE}, {"F12", F12}, {"Ctrl+Up", CTRL_UP}, {"Ctrl+Down", CTRL_DOWN}};
   if (const auto it = named.find(shortcut); it != named.end()) return it->second;
   if (shortcut.size() == 6 && shortcut.starts_with("Ctrl+") && shortcut[5] >= 'A' && shortcut[5] <= 'Z') {
     return std::string(1, static_cast<char>(shortcut[5] - 'A' + 1));
@@ -121,7 +120,7 @@ class MenuShortcuts : public MainMenu {
     build("one\ntwo\nthree");
     globals.file_path = path_;
     text_field->buffer().set_cursor_position(5);
-    type(std::string("X") + "\x1b[1;2D");  // Shift+Left
+    type(std::string("X") + SHIFT_LEFT);
   }
 
   Effect effect() {
@@ -141,11 +140,11 @@ class MenuShortcuts : public MainMenu {
 
   // Opens menu `menu` from the text area and walks down to its `item`-th child, over separators.
   void choose(std::size_t menu, std::size_t item) {
-    std::string keys = kF7;
-    for (std::size_t i = 0; i < menu; ++i) keys += kRight;
+    std::string keys = F7;
+    for (std::size_t i = 0; i < menu; ++i) keys += RIGHT;
     const auto& children = root->menu_items()[menu]->children;
     for (std::size_t i = 0; i <= item; ++i) {
-      if (children[i]->selectable()) keys += kDown;
+      if (children[i]->selectable()) keys += DOWN;
     }
     type(keys + "\r");
   }
@@ -189,12 +188,12 @@ TEST_F(MenuShortcuts, EveryShortcutShownIsBoundAndActsLikeChoosingTheItem) {
 TEST_F(MainMenu, F7TogglesTheFocusBetweenTextAndMenuBar) {
   build("abc");
   EXPECT_EQ(row(0).substr(0, 20), " File Edit View Help");
-  type(kF7);
+  type(F7);
   EXPECT_TRUE(focus_on(root->window()));
   EXPECT_TRUE(screen_shows("│ Save             (Ctrl+S) │"));  // the File menu drops down
-  type(std::string(kRight) + kDown);
+  type(std::string(RIGHT) + DOWN);
   EXPECT_TRUE(screen_shows("Undo                (Ctrl+Z)"));
-  type(kF7);
+  type(F7);
   EXPECT_TRUE(focus_on(text_field));
   EXPECT_FALSE(screen_shows("Undo                (Ctrl+Z)"));  // closed with the focus gone
 }
@@ -203,16 +202,16 @@ TEST_F(MainMenu, KeyboardSkipsSeparatorsAndEnterRunsTheItemInTheText) {
   build("one\ntwo");
   text_field->buffer().set_cursor_position(3);  // end of "one"
   // Edit menu: Undo, Redo, (separator), Cut, ...; Up from Cut lands on Redo.
-  type(std::string(kF7) + kRight + kDown + kDown + kDown + kUp);
+  type(std::string(F7) + RIGHT + DOWN + DOWN + DOWN + UP);
   EXPECT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 1}));
   // Down from Redo goes over the separator to Cut; Left/Right keep an open menu open.
-  type(std::string(kDown) + kLeft + kRight);
+  type(std::string(DOWN) + LEFT + RIGHT);
   EXPECT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 0}));
-  type(std::string(kDown) + kDown);
+  type(std::string(DOWN) + DOWN);
   EXPECT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 3}));
   // Down to "Jump to new line", which only acts in the text area: choosing it gives the focus
   // back first.
-  for (int i = 0; i < 9; ++i) type(kDown);
+  for (int i = 0; i < 9; ++i) type(DOWN);
   ASSERT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 14}));
   type("\r");
   EXPECT_TRUE(focus_on(text_field));
@@ -221,7 +220,7 @@ TEST_F(MainMenu, KeyboardSkipsSeparatorsAndEnterRunsTheItemInTheText) {
 
 TEST_F(MainMenu, TypingWithTheMenuFocusedDoesNothing) {
   build("abc");
-  type(std::string(kF7) + "xy");
+  type(std::string(F7) + "xy");
   EXPECT_EQ(main_text(), "abc");
   EXPECT_TRUE(focus_on(root->window()));
 }
@@ -245,8 +244,8 @@ TEST_F(MainMenu, MouseOpensMenusAndChoosesItemsButNotSeparators) {
 
 TEST_F(MainMenu, BlameLabelShowsItsCurrentText) {
   build();
-  type(kF7);
-  type(std::string(kRight) + kRight);
+  type(F7);
+  type(std::string(RIGHT) + RIGHT);
   EXPECT_TRUE(screen_shows("[ ] git blame (Ctrl+B)"));
   globals.git_blame_menu_item->text = U"[*] git blame (Ctrl+B)";
   render();

@@ -56,14 +56,7 @@ TEST(LexerCache, LinesLexedInARunMatchLinesLexedOneByOne) {
   }
 }
 
-bool eventually(const std::function<bool()>& condition) {
-  const auto until = std::chrono::steady_clock::now() + test_support::kDeadline;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using test_support::eventually;
 
 // In a huge text a far jump may show colours guessed from a little above; the pass on the other
 // thread makes them exact, also after an edit above that changes every line below.
