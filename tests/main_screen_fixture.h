@@ -138,7 +138,7 @@ using test_support::eventually;
 
 // The same, running the loop's posted tasks before each check.
 inline bool eventually(tui::Application& app, const std::function<bool()>& condition,
-                       std::chrono::milliseconds deadline = test_support::kDeadline) {
+                       std::chrono::milliseconds deadline = test_support::DEADLINE) {
   return eventually(
       [&] {
         app.run_posted_tasks();

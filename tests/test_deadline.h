@@ -8,10 +8,10 @@
 
 namespace test_support {
 
-inline constexpr std::chrono::milliseconds kDeadline = std::chrono::seconds(60);
+inline constexpr std::chrono::milliseconds DEADLINE = std::chrono::seconds(60);
 
 // Waits for a condition that another thread brings about, checking it every few milliseconds.
-inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kDeadline) {
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline = DEADLINE) {
   const auto until = std::chrono::steady_clock::now() + deadline;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= until) return false;

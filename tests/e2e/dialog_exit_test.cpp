@@ -16,9 +16,9 @@ namespace {
 
 using namespace key_codes;
 
-constexpr TermSize kSize{24, 80};
-const std::string kQuestion = "Unsaved changes will get lost if you exit without saving.";
-const std::string kButtons[] = {"Go back", "Save & Exit", "Exit without saving"};
+constexpr TermSize SIZE{24, 80};
+const std::string QUESTION = "Unsaved changes will get lost if you exit without saving.";
+const std::string BUTTONS[] = {"Go back", "Save & Exit", "Exit without saving"};
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -31,7 +31,7 @@ class ExitDialog : public ::testing::Test {
  protected:
   void open(const std::string& content, const std::string& first_text) {
     file_ = sandbox_.write_file("notes.txt", content);
-    session_.emplace(sandbox_.plok({"notes.txt"}), kSize);
+    session_.emplace(sandbox_.plok({"notes.txt"}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
   }
   // Types `text` at the start of the file, then presses Esc once it shows.
@@ -39,20 +39,20 @@ class ExitDialog : public ::testing::Test {
     session_->type(text);
     ASSERT_TRUE(session_->wait_for_text(shown)) << session_->report();
     session_->type(ESCAPE);
-    ASSERT_TRUE(session_->wait_for_text(kQuestion)) << session_->report();
+    ASSERT_TRUE(session_->wait_for_text(QUESTION)) << session_->report();
   }
   // The button drawn in the focused style: its cells' background differs from the others'.
   std::string focused_button() const {
     const auto& screen = session_->screen();
-    const int row = *screen.row_containing(kButtons[0]);
+    const int row = *screen.row_containing(BUTTONS[0]);
     std::string focused;
     int count = 0;
-    for (const auto& label : kButtons) {
+    for (const auto& label : BUTTONS) {
       const auto col = screen.column_of(row, label);
       if (!col) return "";
       const auto bg = screen.cell_at(row, *col).bg;
       int same = 0;
-      for (const auto& other : kButtons) {
+      for (const auto& other : BUTTONS) {
         if (screen.cell_at(row, *screen.column_of(row, other)).bg == bg) ++same;
       }
       if (same == 1) {
@@ -101,7 +101,7 @@ TEST_F(ExitDialog, GoBackReturnsToTheText) {
   open("kept\n", "kept");
   edit_and_escape("new ", "new kept");
   session_->type("\r");
-  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing(kQuestion); }))
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing(QUESTION); }))
       << session_->report();
   session_->type("more ");
   EXPECT_TRUE(session_->wait_for_text("new more kept")) << session_->report();

@@ -22,7 +22,7 @@ using namespace key_codes;
 
 namespace fs = std::filesystem;
 
-constexpr TermSize kSize{24, 80};
+constexpr TermSize SIZE{24, 80};
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,7 +54,7 @@ class Editing : public ::testing::Test {
  protected:
   void open(const std::string& name, const std::string& content) {
     file_ = sandbox_.write_file(name, content);
-    session_.emplace(sandbox_.plok({name}), kSize);
+    session_.emplace(sandbox_.plok({name}), SIZE);
     wait_for_text_start();
   }
   // The cursor stands at the start of the text once the first screen is drawn.
@@ -187,7 +187,7 @@ TEST_F(Editing, ReadOnlyModeRefusesEveryChangeButTheCursorMoves) {
   Command command = sandbox_.plok({"ro.txt"});
   if (!run_unprivileged(command)) GTEST_SKIP() << "cannot run as an unprivileged user here";
   overwrite(sandbox_.root() / "xclip-primary", "pasted");  // for the Ctrl+V below
-  session_.emplace(command, kSize);
+  session_.emplace(command, SIZE);
   ASSERT_TRUE(session_->wait_for_output("Press Enter to continue in read-only mode")) << session_->report();
   session_->type("\r");
   ASSERT_NO_FATAL_FAILURE(wait_for_text_start());

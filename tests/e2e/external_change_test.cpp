@@ -16,23 +16,23 @@ namespace {
 
 using namespace key_codes;
 
-constexpr TermSize kSize{24, 80};
-const std::string kTitle = "File content of 'notes.txt' has changed";
-const std::string kBody = "The file on disk has been externally modified.";
-const std::string kUnsavedQuestion = "Unsaved changes will get lost if you exit without saving.";
+constexpr TermSize SIZE{24, 80};
+const std::string TITLE = "File content of 'notes.txt' has changed";
+const std::string BODY = "The file on disk has been externally modified.";
+const std::string UNSAVED_QUESTION = "Unsaved changes will get lost if you exit without saving.";
 
 class ExternalChange : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(sandbox_.work() / "docs");
     file_ = sandbox_.write_file("docs/notes.txt", "first line\nsecond line\n");
-    session_.emplace(sandbox_.plok({"docs/notes.txt"}), kSize);
+    session_.emplace(sandbox_.plok({"docs/notes.txt"}), SIZE);
     ASSERT_TRUE(session_->wait_for_text("second line")) << session_->report();
   }
   void change_on_disk(const std::string& content) const { std::ofstream(file_, std::ios::binary) << content; }
-  bool dialog_shown() { return session_->wait_for_text(kTitle) && session_->wait_for_text(kBody); }
+  bool dialog_shown() { return session_->wait_for_text(TITLE) && session_->wait_for_text(BODY); }
   bool dialog_gone() {
-    return session_->wait_for([](const VirtualScreen& s) { return !s.row_containing(kBody); });
+    return session_->wait_for([](const VirtualScreen& s) { return !s.row_containing(BODY); });
   }
 
   Sandbox sandbox_;
@@ -84,7 +84,7 @@ TEST_F(ExternalChange, IgnoreKeepsTheTextWhichThenCountsAsUnsaved) {
   EXPECT_TRUE(session_->screen().row_containing("second line")) << session_->report();
 
   session_->type(ESCAPE);
-  EXPECT_TRUE(session_->wait_for_text(kUnsavedQuestion)) << session_->report();
+  EXPECT_TRUE(session_->wait_for_text(UNSAVED_QUESTION)) << session_->report();
 }
 
 TEST_F(ExternalChange, ReloadOfAnUnchangedTextLeavesNothingUnsaved) {

@@ -15,18 +15,18 @@ namespace {
 
 using namespace key_codes;
 
-constexpr TermSize kSize{24, 80};
+constexpr TermSize SIZE{24, 80};
 // Nearest palette entries of the match colours: #ff2 -> 226, #f92 -> 208.
-const Color kMatchBackground = Color::indexed(226);
-const Color kCurrentMatchBackground = Color::indexed(208);
+const Color MATCH_BACKGROUND = Color::indexed(226);
+const Color CURRENT_MATCH_BACKGROUND = Color::indexed(208);
 
-constexpr const char* kTitle = "!!! Error: Mind = Blown !!!";
+constexpr const char* TITLE = "!!! Error: Mind = Blown !!!";
 
 class FindAndReplace : public ::testing::Test {
  protected:
   void open(const std::string& content) {
     sandbox_.write_file("notes.txt", content);
-    session_.emplace(sandbox_.plok({"notes.txt"}), kSize);
+    session_.emplace(sandbox_.plok({"notes.txt"}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(content.substr(0, content.find('\n')))) << session_->report();
   }
 
@@ -40,7 +40,7 @@ class FindAndReplace : public ::testing::Test {
     std::string out;
     for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + word.size())) {
       const Color bg = s.cell_at(*row, start + static_cast<int>(at)).bg;
-      out += bg == kCurrentMatchBackground ? 'C' : bg == kMatchBackground ? 'm' : '-';
+      out += bg == CURRENT_MATCH_BACKGROUND ? 'C' : bg == MATCH_BACKGROUND ? 'm' : '-';
     }
     return out;
   }
@@ -110,10 +110,10 @@ TEST_F(FindAndReplace, ReplacingATextByItselfWithMatchCasePlaysTheAnimationUntil
   session_->type(std::string(TAB) + TAB + TAB + TAB + ENTER);
   ASSERT_TRUE(shows("[*] Match Case")) << session_->report();
   session_->type(F4);
-  ASSERT_TRUE(shows(kTitle)) << session_->report();
+  ASSERT_TRUE(shows(TITLE)) << session_->report();
   EXPECT_TRUE(shows("( 8  )")) << "the countdown goes on\n" << session_->report();
   session_->type(ENTER);  // "Close" has the focus
-  ASSERT_TRUE(hides(kTitle)) << session_->report();
+  ASSERT_TRUE(hides(TITLE)) << session_->report();
   EXPECT_TRUE(shows("same text")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("( 7  )"));
 }

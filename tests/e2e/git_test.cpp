@@ -25,9 +25,9 @@ using namespace key_codes;
 
 namespace fs = std::filesystem;
 
-constexpr TermSize kSize{24, 80};
-const std::string kUntracked = "This file does not seem to be tracked by git.";
-const Color kMinimapPlain = Color::indexed(238);  // #444
+constexpr TermSize SIZE{24, 80};
+const std::string UNTRACKED = "This file does not seem to be tracked by git.";
+const Color MINIMAP_PLAIN = Color::indexed(238);  // #444
 
 std::string read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -48,7 +48,7 @@ class Git : public ::testing::Test {
     ASSERT_EQ(std::system(line.c_str()), 0) << command;
   }
   void open(const std::string& relative = "repo/notes.txt") {
-    session_.emplace(sandbox_.plok({relative}), kSize);
+    session_.emplace(sandbox_.plok({relative}), SIZE);
     ASSERT_TRUE(session_->wait_for_text("three")) << session_->report();
   }
   // Until the first status cycle has found the repository every file counts as untracked: an
@@ -86,8 +86,8 @@ TEST_F(Git, TypingMarksTheLineAndLightsTheMinimapWithoutRunningTheRepositorysHoo
   ASSERT_TRUE(session_->wait_for_text("\u2588 four")) << session_->report();
   const int changed = *session_->screen().row_containing("Xone");
   const int unchanged = *session_->screen().row_containing("two");
-  EXPECT_NE(session_->screen().cell_at(changed, kSize.cols - 1).bg, kMinimapPlain) << session_->report();
-  EXPECT_EQ(session_->screen().cell_at(unchanged, kSize.cols - 1).bg, kMinimapPlain) << session_->report();
+  EXPECT_NE(session_->screen().cell_at(changed, SIZE.cols - 1).bg, MINIMAP_PLAIN) << session_->report();
+  EXPECT_EQ(session_->screen().cell_at(unchanged, SIZE.cols - 1).bg, MINIMAP_PLAIN) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("\u2588 two"));
   EXPECT_FALSE(fs::exists(marker)) << "opening the file ran the repository's fsmonitor hook";
 }
@@ -126,7 +126,7 @@ TEST_F(Git, BlameIsRefusedForAnUntrackedFile) {
   open("repo/fresh.txt");
   session_->type(CTRL_B);
   EXPECT_TRUE(session_->wait_for_text("Error getting git blame info")) << session_->report();
-  EXPECT_TRUE(session_->wait_for_text(kUntracked)) << session_->report();
+  EXPECT_TRUE(session_->wait_for_text(UNTRACKED)) << session_->report();
 }
 
 TEST_F(Git, RestoreBringsBackTheIndexCopyAndCountsAsSaved) {
@@ -244,7 +244,7 @@ TEST_F(Git, AFailedRestoreIsReported) {
   session_->type(RIGHT);
   session_->type(ENTER);
   EXPECT_TRUE(session_->wait_for_text("Error performing git checkout")) << session_->report();
-  EXPECT_TRUE(session_->wait_for_text("Restoring failed. " + kUntracked)) << session_->report();
+  EXPECT_TRUE(session_->wait_for_text("Restoring failed. " + UNTRACKED)) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("Xone")) << "the text stays as it was";
 }
 

@@ -21,7 +21,7 @@ using namespace key_codes;
 
 namespace fs = std::filesystem;
 
-constexpr TermSize kSize{24, 80};
+constexpr TermSize SIZE{24, 80};
 
 // "line 1" to "line 100", without a final line break.
 std::string hundred_lines() {
@@ -55,7 +55,7 @@ TEST(StartPlace, CommandLineFormsPutTheCursorThereAndShowIt) {
     Sandbox sandbox;
     sandbox.write_file("notes.txt", hundred_lines());
     sandbox.write_file("odd:12", "a file named odd:12\n");
-    PtySession session(sandbox.plok(c.args), kSize);
+    PtySession session(sandbox.plok(c.args), SIZE);
     EXPECT_TRUE(session.wait_for([&](const VirtualScreen& s) {
       return cursor_shown_at(s, c.place) && s.row_containing(c.visible) && (s.text_at(1) + " ").find(c.file_shown) != std::string::npos;
     })) << c.args[0] << "\n" << session.report();
@@ -74,7 +74,7 @@ TEST(StartPlace, WorksAsGitsCommitEditor) {
   ASSERT_EQ(std::system(setup.c_str()), 0);
   Command commit{{(sandbox.bin() / "git").string(), "-c", "core.editor=" + sandbox.plok({}).argv.front(), "commit", "-q"},
                  sandbox.environment(), repo};
-  PtySession session(commit, kSize);
+  PtySession session(commit, SIZE);
   ASSERT_TRUE(session.wait_for_text("Please enter the commit message")) << session.report();
   session.type("First words of the log");
   ASSERT_TRUE(session.wait_for_text("First words of the log")) << session.report();
@@ -95,7 +95,7 @@ class GoToLine : public ::testing::Test {
  protected:
   void SetUp() override {
     sandbox_.write_file("notes.txt", hundred_lines());
-    session_.emplace(sandbox_.plok({"notes.txt"}), kSize);
+    session_.emplace(sandbox_.plok({"notes.txt"}), SIZE);
     ASSERT_TRUE(shows("line 1")) << session_->report();
   }
   bool shows(const std::string& text) { return session_->wait_for_text(text); }

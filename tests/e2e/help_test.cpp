@@ -14,18 +14,18 @@ namespace {
 
 using namespace key_codes;
 
-constexpr TermSize kSize{40, 120};
+constexpr TermSize SIZE{40, 120};
 
-constexpr const char* kReadmeGreeting = "    Congratulations, you made it to the help page!";
-constexpr const char* kEyesOpen = "(  o )  ( o  )";
-constexpr const char* kEyesClosed = "(  - )  ( -  )";
-constexpr const char* kQuotation = "The more features an application";
+constexpr const char* README_GREETING = "    Congratulations, you made it to the help page!";
+constexpr const char* EYES_OPEN = "(  o )  ( o  )";
+constexpr const char* EYES_CLOSED = "(  - )  ( -  )";
+constexpr const char* QUOTATION = "The more features an application";
 
 class Help : public ::testing::Test {
  protected:
   void open(const std::string& name, const std::string& content, const std::string& first_text) {
     sandbox_.write_file(name, content);
-    session_.emplace(sandbox_.plok({name}), kSize);
+    session_.emplace(sandbox_.plok({name}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
     ASSERT_TRUE(session_->wait_for_text(" File Edit View Help")) << session_->report();
   }
@@ -61,14 +61,14 @@ TEST_F(Help, F12ShowsTheReadmeUnderItsHeaderAndEscKeepsTheRedo) {
   ASSERT_TRUE(session_->wait_for_text("ab")) << session_->report();
   session_->type(UNDO);
   session_->type(F12);
-  ASSERT_TRUE(session_->wait_for_text(kReadmeGreeting)) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(README_GREETING)) << session_->report();
   const VirtualScreen& screen = session_->screen();
-  const int greeting = *screen.row_containing(kReadmeGreeting);
+  const int greeting = *screen.row_containing(README_GREETING);
   const std::string expected_rows[] = {
       "    You can scroll through this document using the page up/page down keys or the mouse wheel.",
       "    Press Esc to close this dialog.", "", "===========", "README.md", "", "# plok"};
   // Every row of the dialog starts with the same border characters.
-  const std::size_t offset = screen.text_at(greeting).find(kReadmeGreeting);
+  const std::size_t offset = screen.text_at(greeting).find(README_GREETING);
   for (int i = 0; i < 7; ++i) {
     const std::string row = screen.text_at(greeting + 1 + i).substr(offset);
     EXPECT_EQ(row.substr(0, row.find_last_not_of(" │") + 1), expected_rows[i]) << session_->report();
@@ -76,7 +76,7 @@ TEST_F(Help, F12ShowsTheReadmeUnderItsHeaderAndEscKeepsTheRedo) {
   EXPECT_TRUE(screen.row_containing("Readme")) << session_->report();
 
   session_->type(ESCAPE);
-  ASSERT_TRUE(wait_until_gone(kReadmeGreeting)) << session_->report();
+  ASSERT_TRUE(wait_until_gone(README_GREETING)) << session_->report();
   // F12 recorded no undo point, so the undone "b" can still be redone.
   session_->type(REDO);
   EXPECT_TRUE(session_->wait_for_text("ab")) << session_->report();
@@ -107,21 +107,21 @@ TEST_F(Help, MenuItemsShowTheirDocuments) {
 TEST_F(Help, AboutBoxBlinksAndStartsAgainFromTheFirstFrame) {
   open("notes.txt", "hello\n", "hello");
   choose_help_item(5);
-  ASSERT_TRUE(session_->wait_for_text(kQuotation)) << session_->report();
-  EXPECT_TRUE(session_->screen().row_containing(kEyesOpen)) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(QUOTATION)) << session_->report();
+  EXPECT_TRUE(session_->screen().row_containing(EYES_OPEN)) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("- An unknown Monkey (2019)")) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("This is plok - a handy editor (version")) << session_->report();
   // The third frame closes the eyes, the fourth opens them again.
-  ASSERT_TRUE(session_->wait_for_text(kEyesClosed)) << session_->report();
-  ASSERT_TRUE(session_->wait_for_text(kEyesOpen)) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(EYES_CLOSED)) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(EYES_OPEN)) << session_->report();
 
   session_->type("\r");  // the focused Close button
-  ASSERT_TRUE(wait_until_gone(kQuotation)) << session_->report();
+  ASSERT_TRUE(wait_until_gone(QUOTATION)) << session_->report();
   choose_help_item(5);
-  ASSERT_TRUE(session_->wait_for_text(kQuotation)) << session_->report();
-  EXPECT_TRUE(session_->screen().row_containing(kEyesOpen)) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(QUOTATION)) << session_->report();
+  EXPECT_TRUE(session_->screen().row_containing(EYES_OPEN)) << session_->report();
   session_->type("\r");
-  ASSERT_TRUE(wait_until_gone(kQuotation)) << session_->report();
+  ASSERT_TRUE(wait_until_gone(QUOTATION)) << session_->report();
   // Typing reaches the text again: nothing of the closed box is left in the way.
   session_->type("x");
   EXPECT_TRUE(session_->wait_for_text("xhello")) << session_->report();

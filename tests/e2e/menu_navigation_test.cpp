@@ -13,7 +13,7 @@ namespace {
 
 using namespace key_codes;
 
-constexpr TermSize kSize{24, 80};
+constexpr TermSize SIZE{24, 80};
 
 // A left click at a 0-based screen cell, as an SGR mouse press and release.
 std::string click(int row, int col) {
@@ -25,7 +25,7 @@ class Menu : public ::testing::Test {
  protected:
   void open(const std::string& name, const std::string& content, const std::string& first_text) {
     sandbox_.write_file(name, content);
-    session_.emplace(sandbox_.plok({name}), kSize);
+    session_.emplace(sandbox_.plok({name}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
     ASSERT_TRUE(session_->wait_for_text(" File Edit View Help")) << session_->report();
   }

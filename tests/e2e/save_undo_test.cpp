@@ -16,7 +16,7 @@ namespace {
 
 using namespace key_codes;
 
-constexpr TermSize kSize{24, 80};
+constexpr TermSize SIZE{24, 80};
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -29,7 +29,7 @@ class SaveUndo : public ::testing::Test {
  protected:
   void open(const std::string& content, const std::string& first_text) {
     file_ = sandbox_.write_file("notes.txt", content);
-    session_.emplace(sandbox_.plok({"notes.txt"}), kSize);
+    session_.emplace(sandbox_.plok({"notes.txt"}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
   }
   bool shows(const std::string& text) { return session_->wait_for_text(text); }

@@ -12,11 +12,11 @@ namespace {
 
 using namespace key_codes;
 
-constexpr TermSize kSize{24, 80};
-const std::string kCtrlSpace(1, '\0');
+constexpr TermSize SIZE{24, 80};
+const std::string CTRL_SPACE(1, '\0');
 // Nearest palette entries of the popup's backgrounds #bbbbbb and, for the current entry, #888888.
-const Color kPopupGray = Color::indexed(250);
-const Color kCurrentGray = Color::indexed(102);
+const Color POPUP_GRAY = Color::indexed(250);
+const Color CURRENT_GRAY = Color::indexed(102);
 
 std::string last_row(const VirtualScreen& s) { return s.text_at(s.size().rows - 1); }
 
@@ -27,7 +27,7 @@ bool popup_shows(const VirtualScreen& s, const std::string& word) {
     const std::string text = s.text_at(row);
     for (auto at = text.find(entry); at != std::string::npos; at = text.find(entry, at + 1)) {
       const Color bg = s.cell_at(row, static_cast<int>(at) + 1).bg;
-      if (bg == kPopupGray || bg == kCurrentGray) return true;
+      if (bg == POPUP_GRAY || bg == CURRENT_GRAY) return true;
     }
   }
   return false;
@@ -37,7 +37,7 @@ class StatusAndCompletion : public ::testing::Test {
  protected:
   void open(const std::string& path, const std::string& content) {
     sandbox_.write_file(path, content);
-    session_.emplace(sandbox_.plok({path}), kSize);
+    session_.emplace(sandbox_.plok({path}), SIZE);
     ASSERT_TRUE(session_->wait_for_text("F12 = Readme")) << session_->report();
   }
   void type(std::string_view bytes) { session_->type(bytes); }
@@ -82,7 +82,7 @@ TEST_F(StatusAndCompletion, DownAndEnterChooseAWord) {
   open("words.txt", "\nformat forge\n");
   type("fo");
   ASSERT_TRUE(line_reads(1, "fo")) << session_->report();
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   ASSERT_TRUE(wait_for([](const VirtualScreen& s) { return popup_shows(s, "forge") && popup_shows(s, "format"); }))
       << session_->report();
   type(DOWN);
@@ -96,7 +96,7 @@ TEST_F(StatusAndCompletion, DownAndEnterChooseAWord) {
 TEST_F(StatusAndCompletion, EscapeTakesTheHighlightedWordBack) {
   open("words.txt", "\nformat forge\n");
   type("fo");
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   ASSERT_TRUE(wait_for([](const VirtualScreen& s) { return popup_shows(s, "forge"); })) << session_->report();
   type(DOWN);
   ASSERT_TRUE(line_reads(1, "forge")) << session_->report();

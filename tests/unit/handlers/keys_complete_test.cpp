@@ -15,7 +15,7 @@ using namespace key_codes;
 
 using namespace key_codes;
 
-const std::string kCtrlSpace(1, '\0');
+const std::string CTRL_SPACE(1, '\0');
 
 class Completion : public testing::MainScreenTest {
  protected:
@@ -40,7 +40,7 @@ class Completion : public testing::MainScreenTest {
 
 TEST_F(Completion, DownThenEnterKeepsTheWordWithoutALineBreak) {
   build_at_end("format forge\nfo");
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   ASSERT_TRUE(popup_open());
   EXPECT_TRUE(screen_shows(" forge ")) << screen_text();
   EXPECT_EQ(main_text(), "format forge\nfo") << "nothing highlighted yet";
@@ -55,8 +55,8 @@ TEST_F(Completion, DownThenEnterKeepsTheWordWithoutALineBreak) {
 
 TEST_F(Completion, PopupKeysStepThroughTheEntries) {
   build_at_end("format forge\nfo");
-  type(kCtrlSpace);
-  type(kCtrlSpace);  // open: the next entry
+  type(CTRL_SPACE);
+  type(CTRL_SPACE);  // open: the next entry
   EXPECT_EQ(main_text(), "format forge\nforge");
   type(TAB);
   EXPECT_EQ(main_text(), "format forge\nformat");
@@ -68,7 +68,7 @@ TEST_F(Completion, PopupKeysStepThroughTheEntries) {
 
 TEST_F(Completion, EscapeTakesTheHighlightedWordBackThenExits) {
   build_at_end("format forge\nfo");
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   type(DOWN);
   type(ESCAPE);
   EXPECT_EQ(main_text(), "format forge\nfo");
@@ -83,7 +83,7 @@ TEST_F(Completion, TypingRefinesAndAFullStopEndsTheMode) {
   build_at_end("format forge fun\n");
   type("f");
   EXPECT_FALSE(popup_open()) << "no popup before Ctrl+Space";
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   EXPECT_TRUE(popup_open());
   EXPECT_EQ(text_field->buffer().complete_state()->completions.size(), 3u);
   type("o");
@@ -98,7 +98,7 @@ TEST_F(Completion, TypingRefinesAndAFullStopEndsTheMode) {
 
 TEST_F(Completion, MovingClosesThePopupButTheModeStays) {
   build_at_end("format forge\nfo");
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   type(LEFT);
   EXPECT_FALSE(popup_open());
   EXPECT_TRUE(active());
@@ -111,7 +111,7 @@ TEST_F(Completion, CtrlSpaceBetweenUndoAndRedoKeepsTheRedo) {
   type("x");
   type(UNDO);
   EXPECT_EQ(main_text(), "format ");
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   EXPECT_TRUE(popup_open());
   type(REDO);
   EXPECT_EQ(main_text(), "format x");
@@ -120,7 +120,7 @@ TEST_F(Completion, CtrlSpaceBetweenUndoAndRedoKeepsTheRedo) {
 TEST_F(Completion, CtrlSpaceOutsideTheTextAreaDoesNothing) {
   build_at_end("format fo");
   app->layout().focus(toolbar_field);
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   EXPECT_FALSE(popup_open());
   EXPECT_FALSE(active());
 }
