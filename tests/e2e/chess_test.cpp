@@ -6,11 +6,14 @@
 #include <iterator>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
+
+using namespace key_codes;
 
 constexpr TermSize SIZE{36, 100};
 const std::string PAWN = "\u265F";
@@ -137,7 +140,7 @@ TEST_F(Chess, APathWithADirectoryEditsTheFileAsText) {
 
 TEST_F(Chess, EscEndsTheGameWithStatusZero) {
   open_game();
-  session_->type("\x1b");
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -148,7 +151,7 @@ TEST_F(Chess, EscWhileTheEngineThinksEndsTheProgram) {
   open_game();
   session_->type(click_square(4, 6) + click_square(4, 4));
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 4, 4, PAWN); })) << session_->report();
-  session_->type("\x1b");
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -162,7 +165,7 @@ TEST_F(Chess, KeysOtherThanEscLeaveTheGameAlone) {
   session_->type(click_square(4, 4));
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 4, 4, PAWN); })) << session_->report();
   EXPECT_TRUE(shows(screen(), 4, 7, "\u265A")) << screen().dump();
-  session_->type("\x1b");
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));

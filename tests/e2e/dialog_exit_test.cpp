@@ -100,7 +100,7 @@ TEST_F(ExitDialog, TitleTextAndButtonFocusWalk) {
 TEST_F(ExitDialog, GoBackReturnsToTheText) {
   open("kept\n", "kept");
   edit_and_escape("new ", "new kept");
-  session_->type("\r");
+  session_->type(ENTER);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing(QUESTION); }))
       << session_->report();
   session_->type("more ");
@@ -134,10 +134,10 @@ TEST_F(ExitDialog, UndoBackToTheSavedTextExitsWithoutAsking) {
   open("kept\n", "kept");
   session_->type("ab");
   ASSERT_TRUE(session_->wait_for_text("abkept")) << session_->report();
-  session_->type("\x1a");  // Ctrl+Z
+  session_->type(UNDO);  // Ctrl+Z
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("abkept"); }))
       << session_->report();
-  session_->type("\x1a");
+  session_->type(UNDO);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("akept"); }))
       << session_->report();
   session_->type(ESCAPE);

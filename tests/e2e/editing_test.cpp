@@ -189,7 +189,7 @@ TEST_F(Editing, ReadOnlyModeRefusesEveryChangeButTheCursorMoves) {
   overwrite(sandbox_.root() / "xclip-primary", "pasted");  // for the Ctrl+V below
   session_.emplace(command, SIZE);
   ASSERT_TRUE(session_->wait_for_output("Press Enter to continue in read-only mode")) << session_->report();
-  session_->type("\r");
+  session_->type(ENTER);
   ASSERT_NO_FATAL_FAILURE(wait_for_text_start());
 
   session_->type(std::string(RIGHT) + RIGHT);

@@ -56,7 +56,7 @@ class Git : public ::testing::Test {
   void wait_for_first_git_cycle() {
     session_->type("#");
     ASSERT_TRUE(session_->wait_for_text("\u2588 #one")) << session_->report();
-    session_->type("\x7f");
+    session_->type(BACKSPACE);
     ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) {
       return s.row_containing("  one") && !s.row_containing("\u2588");
     })) << session_->report();
@@ -80,7 +80,7 @@ TEST_F(Git, TypingMarksTheLineAndLightsTheMinimapWithoutRunningTheRepositorysHoo
   open();
 
   session_->type("X");
-  session_->type("\x1b[B\x1b[B\x1b[B");  // to the empty last line
+  session_->type(std::string(DOWN) + DOWN + DOWN);  // to the empty last line
   session_->type("four");
   ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << session_->report();
   ASSERT_TRUE(session_->wait_for_text("\u2588 four")) << session_->report();
@@ -188,7 +188,7 @@ TEST_F(Git, APreparedRepositoryRunsNoProgramOfItsOwnAndARestoreTouchesOnlyTheFil
   wait_for_first_git_cycle();
   session_->type("X");
   ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << session_->report();
-  session_->type("\x13");  // Ctrl+S: the file on disk now differs from git's copy
+  session_->type(SAVE);  // Ctrl+S: the file on disk now differs from git's copy
   ASSERT_TRUE(session_->wait_for_text("repo/notes.txt (main)*")) << session_->report();
   session_->type(CTRL_B);
   ASSERT_TRUE(session_->wait_for_text("not committed yet")) << session_->report();

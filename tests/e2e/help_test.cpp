@@ -44,7 +44,7 @@ class Help : public ::testing::Test {
       }
     }
     for (int i = 0; i < position; ++i) session_->type(DOWN);
-    session_->type("\r");
+    session_->type(ENTER);
   }
 
   bool wait_until_gone(std::string_view text) {
@@ -115,12 +115,12 @@ TEST_F(Help, AboutBoxBlinksAndStartsAgainFromTheFirstFrame) {
   ASSERT_TRUE(session_->wait_for_text(EYES_CLOSED)) << session_->report();
   ASSERT_TRUE(session_->wait_for_text(EYES_OPEN)) << session_->report();
 
-  session_->type("\r");  // the focused Close button
+  session_->type(ENTER);  // the focused Close button
   ASSERT_TRUE(wait_until_gone(QUOTATION)) << session_->report();
   choose_help_item(5);
   ASSERT_TRUE(session_->wait_for_text(QUOTATION)) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing(EYES_OPEN)) << session_->report();
-  session_->type("\r");
+  session_->type(ENTER);
   ASSERT_TRUE(wait_until_gone(QUOTATION)) << session_->report();
   // Typing reaches the text again: nothing of the closed box is left in the way.
   session_->type("x");

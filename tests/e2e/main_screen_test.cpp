@@ -7,12 +7,15 @@
 #include <csignal>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 #include "terminal_modes.h"
 
 namespace e2e {
 namespace {
+
+using namespace key_codes;
 
 namespace fs = std::filesystem;
 
@@ -215,7 +218,7 @@ TEST(TerminalRestored, AfterEscEndsTheProgramNormally) {
   PtySession session(sandbox.plok({"notes.txt"}), SIZE);
   ASSERT_TRUE(session.wait_for_text("alpha")) << session.report();
   ASSERT_TRUE(session.wait_for(bottom_bar_drawn)) << session.report();
-  session.type("\x1b");
+  session.type(ESCAPE);
   EXPECT_EQ(session.wait_exit(), exited_with(0)) << session.report();
   expect_terminal_restored(session);
 }

@@ -45,7 +45,7 @@ TEST_F(Menu, KeyboardOpensMenusAndRunsTheChosenItem) {
   // Down opens the menu at its first item; nine more reach "Comment/Uncomment" past three
   // separators.
   for (int i = 0; i < 10; ++i) session_->type(DOWN);
-  session_->type("\r");
+  session_->type(ENTER);
   ASSERT_TRUE(session_->wait_for_text("# value = 1")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("Undo                (Ctrl+Z)"));
   // Back in the text: typing goes there again.

@@ -219,7 +219,7 @@ TEST_F(Paint, ASaveIntoAReadOnlyDirectoryIsReportedAndTheBoardKept) {
   if (getuid() == 0 && !run_unprivileged(command)) GTEST_SKIP() << "cannot run as an unprivileged user here";
   session_.emplace(command, SIZE);
   ASSERT_TRUE(session_->wait_for_output("Press Enter to continue in read-only mode")) << session_->report();
-  session_->type("\r");
+  session_->type(ENTER);
   ASSERT_TRUE(session_->wait_for_text(HELP)) << session_->report();
   session_->type(click(BOARD_TOP + 2, 2));
   ASSERT_TRUE(wait_inked({{2, 2}, {3, 2}})) << session_->report();

@@ -49,7 +49,7 @@ TEST_F(SaveUndo, ControlSWritesTheTidiedFileOutsideGit) {
   session_->type(SAVE);
   ASSERT_TRUE(file_becomes("xone\ntwo\nthree\n")) << session_->report() << read_file(file_);
   // Saved: Esc now exits without asking.
-  session_->type("\x1b");
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -81,10 +81,10 @@ TEST_F(SaveUndo, FailedSaveSaysWhyAndKeepsTheText) {
   session_->type(SAVE);
   ASSERT_TRUE(shows("Error saving file")) << session_->report();
   EXPECT_TRUE(shows("Is a directory")) << session_->report();
-  session_->type("\r");  // Close
+  session_->type(ENTER);  // Close
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Error saving file"); }));
   // Still unsaved: Esc asks.
-  session_->type("\x1b");
+  session_->type(ESCAPE);
   EXPECT_TRUE(shows("Unsaved changes will get lost if you exit without saving.")) << session_->report();
 }
 

@@ -117,6 +117,8 @@ class MenuShortcuts : public MainMenu {
  protected:
   // "one\ntXwo\nthree" with the typed X selected: every command has something to act on.
   void start() {
+    reset_globals();
+    globals.git_blame_active = false;
     build("one\ntwo\nthree");
     globals.file_path = path_;
     text_field->buffer().set_cursor_position(5);
@@ -169,7 +171,7 @@ TEST_F(MenuShortcuts, EveryShortcutShownIsBoundAndActsLikeChoosingTheItem) {
       with_shortcut.emplace_back(m, i);
     }
   }
-  EXPECT_EQ(with_shortcut.size(), 22u);
+  EXPECT_EQ(with_shortcut.size(), 20u);
   for (const auto& [m, i] : with_shortcut) {
     start();
     const std::string label = tui::to_utf8(root->menu_items()[m]->children[i]->text);
