@@ -18,12 +18,12 @@ using tui::MenuItemPtr;
 
 // How a menu lays out its labels: shortcuts in one column behind the names, or each shortcut
 // right behind its name and every label padded to the widest.
-enum class Layout { ShortcutColumn, Padded };
+enum class LabelLayout { ShortcutColumn, Padded };
 
 struct MenuSpec {
   Menu menu;
   std::u32string title;
-  Layout layout;
+  LabelLayout layout;
 };
 
 MenuItemPtr separator() { return std::make_shared<MenuItem>(MenuItem{U"-", nullptr, {}, true}); }
@@ -51,15 +51,15 @@ std::u32string name_and_shortcut(const Command& command) {
   return shortcut.empty() ? command.label : command.label + U" " + shortcut;
 }
 
-std::vector<std::u32string> labels(const std::vector<const Command*>& commands, Layout layout) {
+std::vector<std::u32string> labels(const std::vector<const Command*>& commands, LabelLayout layout) {
   const auto width = [layout](const Command* command) {
-    return layout == Layout::Padded ? name_and_shortcut(*command).size() : command->label.size() + 1;
+    return layout == LabelLayout::Padded ? name_and_shortcut(*command).size() : command->label.size() + 1;
   };
   std::size_t widest = 0;
   for (const Command* command : commands) widest = std::max(widest, width(command));
   std::vector<std::u32string> out;
   for (const Command* command : commands) {
-    out.push_back(layout == Layout::Padded ? padded(name_and_shortcut(*command), widest)
+    out.push_back(layout == LabelLayout::Padded ? padded(name_and_shortcut(*command), widest)
                                            : padded(command->label, widest) + in_parentheses(*command));
   }
   return out;
@@ -88,10 +88,10 @@ tui::FloatPtr completion_popup() {
 }  // namespace
 
 std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body, tui::KeyBindingsPtr key_bindings) {
-  const MenuSpec specs[] = {{Menu::File, U"File", Layout::ShortcutColumn},
-                            {Menu::Edit, U"Edit", Layout::ShortcutColumn},
-                            {Menu::View, U"View", Layout::ShortcutColumn},
-                            {Menu::Help, U"Help", Layout::Padded}};
+  const MenuSpec specs[] = {{Menu::File, U"File", LabelLayout::ShortcutColumn},
+                            {Menu::Edit, U"Edit", LabelLayout::ShortcutColumn},
+                            {Menu::View, U"View", LabelLayout::ShortcutColumn},
+                            {Menu::Help, U"Help", LabelLayout::Padded}};
   const auto commands = editor_commands();
   std::vector<MenuItemPtr> menus;
   for (const MenuSpec& spec : specs) menus.push_back(build_menu(commands, spec));

@@ -165,7 +165,7 @@ TEST_F(MenuShortcuts, EveryShortcutShownIsBoundAndActsLikeChoosingTheItem) {
       if (shortcut.empty()) continue;
       const std::string bytes = terminal_bytes(shortcut);
       ASSERT_FALSE(bytes.empty()) << "no key known for " << shortcut;
-      const auto presses = decode(bytes);
+      const auto presses = testing::decode(bytes);
       ASSERT_EQ(presses.size(), 1u) << shortcut;
       EXPECT_NE(table->find(presses[0].key), nullptr) << shortcut << " is not bound";
       with_shortcut.emplace_back(m, i);
