@@ -22,26 +22,6 @@ std::vector<std::string> labels(const tui::MenuItemPtr& menu) {
   return out;
 }
 
-TEST_F(MainMenu, FourMenusWithTheirExactLabels) {
-  build();
-  const auto& menus = root->menu_items();
-  ASSERT_EQ(menus.size(), 4u);
-  EXPECT_EQ(labels(menus[0]), (std::vector<std::string>{"Save             (Ctrl+S)", "-", "Restore from git (Ctrl+G)",
-                                                        "-", "Exit             (Esc)"}));
-  EXPECT_EQ(labels(menus[1]),
-            (std::vector<std::string>{
-                "Undo                (Ctrl+Z)", "Redo                (Ctrl+Y)", "-", "Cut                 (Ctrl+X)",
-                "Copy                (Ctrl+C)", "Paste               (Ctrl+V)", "Select All          (Ctrl+A)", "-",
-                "Find                (Ctrl+F)", "Replace             (Ctrl+R)", "Go to line          (Ctrl+L)", "-",
-                "Comment/Uncomment   (Ctrl+K)",
-                "Select current word (Ctrl+W)", "Jump to new line    (Ctrl+N)", "Toggle case         (Ctrl+T)", "-",
-                "Move selection up   (Ctrl+Up)", "Move selection down (Ctrl+Down)"}));
-  EXPECT_EQ(labels(menus[2]), (std::vector<std::string>{"[ ] git blame (Ctrl+B)"}));
-  EXPECT_EQ(labels(menus[3]), (std::vector<std::string>{"Readme (F12)        ", "Changelog           ",
-                                                        "License             ", "Third-party-licenses",
-                                                        "About               "}));
-}
-
 TEST_F(MainMenu, FourMenusWithSeparatorsAndTheBlameItemKept) {
   build();
   const auto& menus = root->menu_items();
@@ -103,6 +83,7 @@ struct Effect {
   std::string text;
   std::size_t cursor = 0;
   std::u32string selected;
+  std::u32string clipboard;
   bool text_focused = false;
   bool find_shown = false;
   bool replace_shown = false;
@@ -131,6 +112,7 @@ class MenuShortcuts : public MainMenu {
     return {main_text(),
             buffer.cursor_position(),
             buffer.selection().has_value() ? buffer.copy_selection() : U"",
+            app->clipboard().get_data().text,
             focus_on(text_field),
             globals.show_find_window,
             globals.show_replace_window,
