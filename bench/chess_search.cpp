@@ -154,8 +154,8 @@ void BM_AnswerQuietOpenGame(benchmark::State& state) {
 BENCHMARK(BM_AnswerQuietOpenGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The longest wait between a stop request and the search's return, as Esc sees it, over stops at
-// every 100 ms of the first three seconds of processor time of a search without a deadline from the open position.
-// The tables fill and are emptied in these seconds, so a stop can land in either. The search
+// every 30 ms of the first one and a half seconds of processor time of a search without a deadline from the open position.
+// The tables fill in these seconds, so a stop can land while they take entries. The search
 // thread's own processor time after the request is reported too: on a busy machine the wall
 // clock also counts other programs' turns.
 void BM_StopLatency(benchmark::State& state) {
@@ -167,7 +167,7 @@ void BM_StopLatency(benchmark::State& state) {
   double total_ms = 0;
   int stops = 0;
   for (auto _ : state) {
-    for (int after_ms = 100; after_ms <= 3000; after_ms += 100) {
+    for (int after_ms = 30; after_ms <= 1500; after_ms += 30) {
       std::atomic<bool> stop = false;
       Searcher searcher;
       const std::vector<Position> history = {pos};
