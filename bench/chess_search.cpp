@@ -154,10 +154,10 @@ void BM_AnswerQuietOpenGame(benchmark::State& state) {
 BENCHMARK(BM_AnswerQuietOpenGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The longest wait between a stop request and the search's return, as Esc sees it, over stops at
-// every 30 ms of the first one and a half seconds of processor time of a search without a deadline from the open position.
-// The tables fill in these seconds, so a stop can land while they take entries. The search
-// thread's own processor time after the request is reported too: on a busy machine the wall
-// clock also counts other programs' turns.
+// every 30 ms of the first one and a half seconds of processor time of a search without a
+// deadline from the open position, while the tables take entries. The search thread's own
+// processor time after the request is reported too: on a busy machine the wall clock also counts
+// other programs' turns.
 void BM_StopLatency(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const Position pos = play({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "c2c3", "g8f6", "d2d3", "d7d6",
