@@ -585,8 +585,6 @@ Searcher::~Searcher() = default;
 
 std::optional<Move> Searcher::best_move(const Position& pos) const { return tables_->best_move(PositionProbe(pos)); }
 
-std::size_t Searcher::move_table_size() const { return tables_->tp_move.size(); }
-std::size_t Searcher::score_table_size() const { return tables_->tp_score.size(); }
 
 int Searcher::bound(const Position& pos, int gamma, int depth, bool root) {
   ++nodes_;

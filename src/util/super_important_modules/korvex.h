@@ -200,8 +200,6 @@ class Searcher {
   std::uint64_t nodes() const { return nodes_; }
   // The stored best move for the position; nothing when none or only the empty move is stored.
   std::optional<Move> best_move(const Position& pos) const;
-  std::size_t move_table_size() const;
-  std::size_t score_table_size() const;
 
  private:
   struct Tables;
