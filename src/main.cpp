@@ -9,14 +9,14 @@
 #include "globals.h"
 #include "main_screen.h"
 #include "styles/merged_styles.h"
-#include "util/check_for_file.h"
-#include "util/check_for_terminal.h"
-#include "util/check_for_xclip.h"
-#include "util/command_line.h"
-#include "util/path_position.h"
-#include "util/print_text.h"
-#include "util/read_file.h"
-#include "util/update.h"
+#include "util/files/read_file.h"
+#include "util/startup/check_for_file.h"
+#include "util/startup/check_for_terminal.h"
+#include "util/startup/check_for_xclip.h"
+#include "util/startup/command_line.h"
+#include "util/startup/print_text.h"
+#include "util/text/path_position.h"
+#include "util/update/update.h"
 
 namespace {
 

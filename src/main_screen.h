@@ -8,7 +8,7 @@
 #include "tui/layout/layout.h"
 #include "tui/style/style.h"
 #include "tui/widgets/text_area.h"
-#include "util/line_column.h"
+#include "util/text/line_column.h"
 
 namespace tui {
 class Application;

@@ -5,15 +5,15 @@
 
 #include "globals.h"
 #include "handlers/actions.h"
-#include "handlers/keys.h"
 #include "handlers/git_actions.h"
 #include "handlers/help_actions.h"
+#include "handlers/keys.h"
 #include "handlers/keys_save.h"
 #include "key_bindings/key_checks.h"
 #include "tui/app/application.h"
 #include "tui/text/buffer.h"
 #include "tui/text/text.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {

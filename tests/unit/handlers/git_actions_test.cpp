@@ -12,7 +12,7 @@
 #include "handlers/git_actions.h"
 #include "tui/text/document.h"
 #include "tui/widgets/menu_container.h"
-#include "util/process.h"
+#include "util/system/process.h"
 
 namespace plok {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "../menus/main_screen_fixture.h"
 #include "completers/fuzzy_word_completer.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
 
 namespace plok {
 namespace {

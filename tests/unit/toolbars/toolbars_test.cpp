@@ -11,7 +11,7 @@
 #include "main_screen.h"
 #include "test_deadline.h"
 #include "toolbars/find.h"
-#include "toolbars/gui_helper.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "tui/app/application.h"
 #include "tui/term/input_decoder.h"
 #include "tui/term/screen.h"
