@@ -9,7 +9,6 @@
 #include "globals.h"
 #include "main_screen.h"
 #include "styles/merged_styles.h"
-#include "util/files/read_file.h"
 #include "util/startup/check_for_file.h"
 #include "util/startup/check_for_terminal.h"
 #include "util/startup/check_for_xclip.h"
@@ -45,7 +44,7 @@ int run(int argc, char** argv) {
   }
   check_for_terminal(globals.file_path);
   globals.file_name = base_name(globals.file_path);
-  globals.saved_text = read_file(globals.file_path);
+  globals.saved_text = text_to_edit(globals.file_path);
 
   return run_main_screen(options.place ? options.place : target.place);
 }

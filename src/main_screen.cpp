@@ -26,6 +26,7 @@
 #include "tui/layout/formatted_text_control.h"
 #include "tui/layout/split.h"
 #include "tui/widgets/menu_container.h"
+#include "util/files/read_file.h"
 #include "util/git/git_markers.h"
 #include "util/language/lexer_selection.h"
 
@@ -92,6 +93,11 @@ void use_extra_screen(MainScreen& screen, std::shared_ptr<tui::Layout> layout, t
 }
 
 }  // namespace
+
+tui::Text text_to_edit(const std::string& path) {
+  if (paint::is_paint_file_name(path)) return {};
+  return read_file(path);
+}
 
 MainScreen build_main_screen() {
   MainScreen screen;

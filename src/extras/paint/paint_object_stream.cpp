@@ -35,8 +35,6 @@ constexpr std::uint8_t END = 0x2E;
 }  // namespace op
 
 constexpr std::uint8_t STREAM_VERSION = 4;
-constexpr std::string_view CELL_UNIT = "util.super_important_modules.module3";
-constexpr std::string_view CELL_CLASS = "Cell";
 constexpr std::string_view COLOR_KEY = "color";
 constexpr std::string_view CHAR_KEY = "char";
 constexpr std::size_t FRAME_TARGET = 65536;
@@ -133,8 +131,8 @@ class StreamWriter {
       memo_fetch(*class_memo_);
       return;
     }
-    text(CELL_UNIT);
-    text(CELL_CLASS);
+    text(CELL_CLASS_MODULE);
+    text(CELL_CLASS_NAME);
     code(op::CLASS_BY_NAME);
     class_memo_ = memo_store();
   }
@@ -204,8 +202,8 @@ std::optional<std::uint32_t> of(std::string_view text) {
   if (text.empty()) return NO_CHAR;
   if (text == COLOR_KEY) return COLOR_KEY_ID;
   if (text == CHAR_KEY) return CHAR_KEY_ID;
-  if (text == CELL_UNIT) return UNIT_ID;
-  if (text == CELL_CLASS) return CLASS_ID;
+  if (text == CELL_CLASS_MODULE) return UNIT_ID;
+  if (text == CELL_CLASS_NAME) return CLASS_ID;
   if (const auto color = color_from_value(text)) return FIRST_COLOR + static_cast<std::uint32_t>(*color);
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const int length = base::utf8::sequence_length(p, text.size());

@@ -18,6 +18,12 @@ class PaintFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The class every saved cell names: a module path and a class name. They are part of the file
+// format, not names of this code: every paint file holds them, so they stay as they are whatever
+// the code is called.
+inline constexpr std::string_view CELL_CLASS_MODULE = "util.super_important_modules.module3";
+inline constexpr std::string_view CELL_CLASS_NAME = "Cell";
+
 // Grids larger than this are refused: a board is one terminal screen.
 inline constexpr std::size_t MAX_GRID_CELLS = 1'000'000;
 

@@ -48,6 +48,14 @@ std::string one_cell_grid(const std::string& cell) {
   return b({0x80, 0x04, 0x5D, 0x5D}) + cell + b({0x61, 0x61, 0x2E});
 }
 
+// Every saved file names the cell class by this path: renaming the code must leave it alone.
+TEST(ObjectStream, CellClassPathIsPartOfTheFormat) {
+  EXPECT_EQ(CELL_CLASS_MODULE, "util.super_important_modules.module3");
+  EXPECT_EQ(CELL_CLASS_NAME, "Cell");
+  EXPECT_NE(write_object_stream(blank_grid(1, 1)).find(short_text(UNIT) + b({0x94}) + short_text("Cell")),
+            std::string::npos);
+}
+
 TEST(ObjectStream, TwoRowsOfThreeWhiteCellsGiveTheseExactBytes) {
   // Memo: 0 grid, 1 first row, 2 unit name, 3 class name, 4 class, 5 cell, 6 map, 7 "color",
   // 8 "#fff", 9 "char", 10 "", then two numbers (cell, map) per later cell, 15 the second row.
