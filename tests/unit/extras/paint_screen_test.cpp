@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../temp_dir.h"
+#include "unit/util/temp_dir.h"
 #include "base/utf8.h"
 #include "extras/paint/paint_file.h"
 #include "extras/paint/paint_object_stream.h"
