@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "unit/util/temp_dir.h"
 #include "base/utf8.h"
 #include "extras/paint/paint_file.h"
 #include "extras/paint/paint_object_stream.h"
+#include "unit/util/temp_dir.h"
 
 namespace plok::paint {
 namespace {
