@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../handlers/editing_case.h"
+#include "unit/handlers/editing_case.h"
 #include "util/editing/editing_primitives.h"
 #include "util/text/word_index.h"
 

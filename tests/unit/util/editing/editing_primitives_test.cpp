@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../handlers/editing_case.h"
+#include "unit/handlers/editing_case.h"
 
 namespace plok {
 namespace {
