@@ -31,8 +31,8 @@ python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 100
 
 # Permission tests skip as the superuser: run their programs once more as an ordinary user.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" test -x "$root/build-test/tests/unit_util"; then
-  for program in unit_util unit_handlers; do
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" test -x "$root/build-test/tests/unit_handlers"; then
+  for program in unit_util_files unit_util_startup unit_handlers; do
     "${as_user[@]}" "$root/build-test/tests/$program" --gtest_brief=1
   done
 fi

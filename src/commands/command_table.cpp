@@ -11,7 +11,7 @@
 #include "tui/app/application.h"
 #include "tui/text/buffer.h"
 #include "tui/text/text.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {

@@ -7,8 +7,8 @@
 #include "lexers/lexer_kind.h"
 #include "syntax/builtin_lexers.h"
 #include "syntax/registry.h"
-#include "util/about_frames.h"
-#include "util/help_documents.h"
+#include "util/documents/about_frames.h"
+#include "util/documents/help_documents.h"
 
 namespace plok {
 namespace {

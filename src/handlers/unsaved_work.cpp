@@ -8,8 +8,8 @@
 #include "dialogs/show_message.h"
 #include "globals.h"
 #include "tui/text/buffer.h"
-#include "util/focus_access.h"
-#include "util/safe_file_write.h"
+#include "util/editing/focus_access.h"
+#include "util/files/safe_file_write.h"
 
 namespace plok {
 namespace {

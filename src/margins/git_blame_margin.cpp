@@ -9,7 +9,7 @@
 #include "globals.h"
 #include "tui/app/application.h"
 #include "tui/text/text.h"
-#include "util/git_helper.h"
+#include "util/git/git_helper.h"
 
 namespace plok {
 namespace {

@@ -13,7 +13,7 @@
 #include "key_codes.h"
 #include "tui/text/document.h"
 #include "tui/widgets/menu_container.h"
-#include "util/process.h"
+#include "util/system/process.h"
 
 namespace plok {
 namespace {

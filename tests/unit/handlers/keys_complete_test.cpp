@@ -6,7 +6,7 @@
 #include "main_screen_fixture.h"
 #include "completers/fuzzy_word_completer.h"
 #include "key_codes.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
 
 namespace plok {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "main_screen_fixture.h"
 #include "key_bindings/key_bindings.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {

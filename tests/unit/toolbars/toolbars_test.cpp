@@ -13,7 +13,7 @@
 #include "main_screen.h"
 #include "test_deadline.h"
 #include "toolbars/find.h"
-#include "toolbars/gui_helper.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "tui/app/application.h"
 #include "tui/term/screen.h"
 #include "tui/widgets/button.h"
