@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tui/text/disputed_width.h"
+
 namespace tui {
 namespace {
 
@@ -22,6 +24,17 @@ bool is_printable(std::string_view grapheme) {
     if (b == 0xC2 && i + 1 < grapheme.size() && static_cast<unsigned char>(grapheme[i + 1]) < 0xA0) return false;
   }
   return !grapheme.empty();
+}
+
+// Whether a cell may be shown by the terminal in a width other than its own. Cells of one byte
+// are settled without a look-up: they are most of any screen.
+bool is_disputed(const Cell& cell) { return cell.grapheme.size() > 1 && has_disputed_width(cell.grapheme); }
+
+bool has_disputed_cell(const Screen& screen, int y) {
+  for (int x = 0; x < screen.width(); ++x) {
+    if (is_disputed(screen.at(x, y))) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,9 +68,24 @@ struct Renderer::Output {
     }
     const bool fits = cell.width == 1 || x + 1 < width;
     const std::string_view shown = cell.grapheme;
-    bytes += fits && is_printable(shown) ? shown : (cell.width == 2 && fits ? "\xEF\xBF\xBD " : "\xEF\xBF\xBD");
+    const bool printable = fits && is_printable(shown);
+    if (printable && is_disputed(cell)) {
+      write_disputed(shown, fits ? cell.width : 1);
+      return;
+    }
+    bytes += printable ? shown : (cell.width == 2 && fits ? "\xEF\xBF\xBD " : "\xEF\xBF\xBD");
     const int next = x + (fits ? cell.width : 1);
     at = next < width ? std::optional<Point>(Point{next, y}) : std::nullopt;
+  }
+
+  // The cells are erased first, so that a terminal that shows the cluster narrower leaves no
+  // old text behind, and the cursor is placed afresh for whatever comes next.
+  void write_disputed(std::string_view cluster, int cells) {
+    bytes += "\x1b[";
+    bytes += static_cast<char>('0' + cells);
+    bytes += 'X';
+    bytes += cluster;
+    at.reset();
   }
 };
 
@@ -77,9 +105,12 @@ std::string Renderer::render(Screen&& next) {
 
   for (int y = 0; y < next.height(); ++y) {
     if (next.same_row(previous_, y)) continue;
+    // A disputed cell may have run into its neighbours on the terminal, or left them stale:
+    // its row is written whole, with nothing of it taken for granted.
+    const bool whole_row = has_disputed_cell(next, y) || has_disputed_cell(previous_, y);
     int drawn_until = 0;  // a wide character drawn for its left half also covers its right half
     for (int x = 0; x < next.width(); ++x) {
-      if (x < drawn_until || next.at(x, y) == previous_.at(x, y)) continue;
+      if (x < drawn_until || (!whole_row && next.at(x, y) == previous_.at(x, y))) continue;
       // A changed right half is drawn through its left half.
       const int base = next.at(x, y).width == 0 && x > 0 ? x - 1 : x;
       if (next.at(base, y).width == 0) continue;  // a right half without a left half
