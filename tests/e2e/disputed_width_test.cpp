@@ -31,9 +31,18 @@ bool cursor_shown_at(const VirtualScreen& s, const std::string& place) {
   return (s.text_at(s.size().rows - 1) + " ").find(" " + place + " ") != std::string::npos;
 }
 
+// Each row's text and then its colours, cell by cell. The second cell of a wide character is
+// drawn in the colours of the first; libvterm keeps whatever the cell had before, so it is left out.
 std::vector<std::string> rows_of(const VirtualScreen& s) {
   std::vector<std::string> rows;
-  for (int row = 0; row < s.size().rows; ++row) rows.push_back(s.text_at(row));
+  for (int row = 0; row < s.size().rows; ++row) {
+    std::string colours;
+    for (int col = 0; col < s.size().cols; ++col) {
+      const Cell cell = s.cell_at(row, col);
+      if (cell.width != 0) colours += " " + describe(cell.fg) + "/" + describe(cell.bg);
+    }
+    rows.push_back(s.text_at(row) + colours);
+  }
   return rows;
 }
 
@@ -41,6 +50,20 @@ std::vector<std::string> rows_of(const DisputingTerminal& t) {
   std::vector<std::string> rows;
   for (int row = 0; row < kSize.rows; ++row) rows.push_back(t.text_at(row));
   return rows;
+}
+
+// The rows that differ, for failure messages.
+std::string differences(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+  std::string out;
+  for (std::size_t row = 0; row < expected.size() && row < actual.size(); ++row) {
+    if (expected[row] == actual[row]) continue;
+    std::size_t at = 0;
+    while (at < expected[row].size() && at < actual[row].size() && expected[row][at] == actual[row][at]) ++at;
+    at -= std::min<std::size_t>(at, 40);
+    out += "row " + std::to_string(row) + " from byte " + std::to_string(at) + "\n  fresh: " + expected[row].substr(at, 160) +
+           "\n  now:   " + actual[row].substr(at, 160) + "\n";
+  }
+  return out;
 }
 
 DisputingTerminal disputing_replay(const PtySession& session) {
@@ -74,12 +97,12 @@ TEST(DisputedWidths, ScrollingAwayAndBackShowsWhatAFreshStartShows) {
     scrolled.type(kCtrlHome);
     const std::vector<std::string> expected = rows_of(fresh.screen());
     EXPECT_TRUE(scrolled.wait_for([&](const VirtualScreen& s) { return rows_of(s) == expected; }))
-        << "fresh:\n" << fresh.screen().dump() << "scrolled:\n" << scrolled.screen().dump();
+        << differences(expected, rows_of(scrolled.screen()));
 
     const DisputingTerminal fresh_disputed = disputing_replay(fresh);
     const DisputingTerminal scrolled_disputed = disputing_replay(scrolled);
     EXPECT_EQ(rows_of(scrolled_disputed), rows_of(fresh_disputed))
-        << "fresh:\n" << fresh_disputed.dump() << "scrolled:\n" << scrolled_disputed.dump();
+        << differences(rows_of(fresh_disputed), rows_of(scrolled_disputed));
     // The replay is a terminal at all: it shows the text where libvterm does.
     EXPECT_NE(fresh_disputed.dump().find("line 29 is plain text with some words"), std::string::npos)
         << fresh_disputed.dump();
