@@ -14,7 +14,8 @@ constexpr int SCREEN_ROWS = 50;
 constexpr int SCREEN_COLS = 160;
 
 std::u32string code_line(int n) {
-  const std::u32string k(std::to_string(n).begin(), std::to_string(n).end());
+  const std::string digits = std::to_string(n);
+  const std::u32string k(digits.begin(), digits.end());
   return U"    if (value_" + k + U" > limit) { total += compute(value_" + k + U", \"text\"); }  // note " + k;
 }
 
