@@ -37,11 +37,12 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" test
   done
 fi
 
-# Test programs whose code runs on more than one thread.
-threaded=(unit_dialogs unit_tui_app unit_tui_term unit_tui_widgets unit_syntax unit_toolbars unit_background_update
-          unit_util_super_important_modules)
+# Test programs whose code runs on more than one thread: those whose folder holds a THREADS file,
+# as the configure step lists them.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja "${optimised_lines[@]}" -DPLOK_SANITIZE_THREADS=ON \
   -DPLOK_BUILD_BENCH=OFF >/dev/null
+mapfile -t threaded < "$root/build-tsan/tests/threaded_programs.txt"
+[ "${#threaded[@]}" -gt 0 ] || { echo "no threaded test programs listed" >&2; exit 1; }
 cmake --build "$root/build-tsan" --target "${threaded[@]}"
 for program in "${threaded[@]}"; do
   TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/$program" --gtest_brief=1

@@ -42,7 +42,7 @@ void AutoUpdateThread::run() {
   while (true) {
     run_tasks();
     for (int i = 0; i < MULTIPLIER; ++i) {
-      std::this_thread::sleep_for(SUB_INTERVAL_SECONDS);
+      std::this_thread::sleep_for(REFRESH_SUB_INTERVAL);
       if (globals.exit_request) return;
     }
   }

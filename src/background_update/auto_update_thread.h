@@ -11,7 +11,6 @@ namespace plok {
 
 class AutoUpdateThread {
  public:
-  static constexpr std::chrono::duration<double> SUB_INTERVAL_SECONDS{0.1};
   static constexpr int MULTIPLIER = 10;
 
   AutoUpdateThread() = default;

@@ -18,9 +18,6 @@
 namespace plok {
 namespace {
 
-// The refresh loop looks at `exit_request` after every sub-interval of this length.
-constexpr std::chrono::duration<double> kRefreshSubInterval{0.1};
-
 // Focuses a toolbar field and selects its text.
 void focus_and_select(const std::shared_ptr<tui::TextArea>& field) {
   tui::Application* app = tui::Application::current();
@@ -62,7 +59,7 @@ void handle_exit() {
 
 void exit_() {
   globals.exit_request = true;
-  std::this_thread::sleep_for(kRefreshSubInterval * 1.5);
+  std::this_thread::sleep_for(REFRESH_SUB_INTERVAL * 1.5);
   if (tui::Application* app = tui::Application::current()) app->exit(0);
 }
 

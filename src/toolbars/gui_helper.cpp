@@ -16,7 +16,7 @@
 namespace plok {
 namespace {
 
-constexpr bool kNoSnapshot = false;
+constexpr bool NO_SNAPSHOT = false;
 
 tui::KeyHandler run(void (*command)()) {
   return [command](tui::KeyPressEvent&) { command(); };
@@ -67,11 +67,11 @@ tui::KeyBindingsPtr get_find_and_replace_toolbar_key_bindings() {
   using tui::Key;
   using tui::KeyCode;
   auto bindings = std::make_shared<tui::KeyBindings>();
-  bindings->add({Key(KeyCode::Escape)}, run(close_find_and_replace_toolbar), kNoSnapshot);
-  bindings->add({Key(KeyCode::F2)}, run([] { move_cursor_to_next_match(false, true); }), kNoSnapshot);
-  bindings->add({Key(KeyCode::F3)}, run([] { move_cursor_to_next_match(false); }), kNoSnapshot);
-  bindings->add({Key(KeyCode::F4)}, run([] { replace_match(); }), kNoSnapshot);
-  bindings->add({Key(KeyCode::F5)}, run([] { replace_match(true); }), kNoSnapshot);
+  bindings->add({Key(KeyCode::Escape)}, run(close_find_and_replace_toolbar), NO_SNAPSHOT);
+  bindings->add({Key(KeyCode::F2)}, run([] { move_cursor_to_next_match(false, true); }), NO_SNAPSHOT);
+  bindings->add({Key(KeyCode::F3)}, run([] { move_cursor_to_next_match(false); }), NO_SNAPSHOT);
+  bindings->add({Key(KeyCode::F4)}, run([] { replace_match(); }), NO_SNAPSHOT);
+  bindings->add({Key(KeyCode::F5)}, run([] { replace_match(true); }), NO_SNAPSHOT);
   return bindings;
 }
 

@@ -13,9 +13,9 @@
 namespace e2e {
 namespace {
 
-constexpr TermSize kSize{37, 100};
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kCtrlHome = "\x1b[1;5H";
+constexpr TermSize SIZE{37, 100};
+constexpr const char* DOWN = "\x1b[B";
+constexpr const char* CTRL_HOME = "\x1b[1;5H";
 
 // 60 lines, every fifth one holding `special` between plain words.
 std::string every_fifth_line(const std::string& special) {
@@ -48,7 +48,7 @@ std::vector<std::string> rows_of(const VirtualScreen& s) {
 
 std::vector<std::string> rows_of(const DisputingTerminal& t) {
   std::vector<std::string> rows;
-  for (int row = 0; row < kSize.rows; ++row) rows.push_back(t.text_at(row));
+  for (int row = 0; row < SIZE.rows; ++row) rows.push_back(t.text_at(row));
   return rows;
 }
 
@@ -67,7 +67,7 @@ std::string differences(const std::vector<std::string>& expected, const std::vec
 }
 
 DisputingTerminal disputing_replay(const PtySession& session) {
-  DisputingTerminal terminal(kSize);
+  DisputingTerminal terminal(SIZE);
   terminal.feed(session.output());
   return terminal;
 }
@@ -86,15 +86,15 @@ TEST(DisputedWidths, ScrollingAwayAndBackShowsWhatAFreshStartShows) {
     Sandbox sandbox;
     sandbox.write_file("mixed.txt", every_fifth_line(c.special));
 
-    PtySession fresh(sandbox.plok({"mixed.txt"}), kSize);
+    PtySession fresh(sandbox.plok({"mixed.txt"}), SIZE);
     ASSERT_TRUE(fresh.wait_for([](const VirtualScreen& s) { return cursor_shown_at(s, "1:1") && s.row_containing("line 30 "); }))
         << fresh.report();
 
-    PtySession scrolled(sandbox.plok({"mixed.txt"}), kSize);
+    PtySession scrolled(sandbox.plok({"mixed.txt"}), SIZE);
     ASSERT_TRUE(scrolled.wait_for([](const VirtualScreen& s) { return cursor_shown_at(s, "1:1"); })) << scrolled.report();
-    for (int i = 0; i < 45; ++i) scrolled.type(kDown);
+    for (int i = 0; i < 45; ++i) scrolled.type(DOWN);
     ASSERT_TRUE(scrolled.wait_for([](const VirtualScreen& s) { return cursor_shown_at(s, "46:1"); })) << scrolled.report();
-    scrolled.type(kCtrlHome);
+    scrolled.type(CTRL_HOME);
     const std::vector<std::string> expected = rows_of(fresh.screen());
     EXPECT_TRUE(scrolled.wait_for([&](const VirtualScreen& s) { return rows_of(s) == expected; }))
         << differences(expected, rows_of(scrolled.screen()));

@@ -19,11 +19,11 @@ Grapheme Grapheme::of(char32_t c) {
 Grapheme& Grapheme::operator+=(std::string_view utf8) {
   // Whole code points only: a cut one would be invalid UTF-8 on the terminal.
   std::size_t i = 0;
-  while (i < utf8.size() && !(size_ & kFull)) {
+  while (i < utf8.size() && !(size_ & FULL)) {
     std::size_t n = 1;
     while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
-    if (size_ + n > kCapacity) {
-      size_ = static_cast<std::uint8_t>(size_ | kFull);
+    if (size_ + n > CAPACITY) {
+      size_ = static_cast<std::uint8_t>(size_ | FULL);
       break;
     }
     std::memcpy(data_ + size_, utf8.data() + i, n);
@@ -34,7 +34,7 @@ Grapheme& Grapheme::operator+=(std::string_view utf8) {
 }
 
 Grapheme& Grapheme::operator+=(char32_t c) {
-  if (c < 0x80 && size_ < kCapacity) {
+  if (c < 0x80 && size_ < CAPACITY) {
     data_[size_++] = static_cast<char>(c);
     return *this;
   }

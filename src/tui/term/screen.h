@@ -21,7 +21,7 @@ namespace tui {
 // earlier one); no terminal stacks more marks than that in one cell anyway.
 class Grapheme {
  public:
-  static constexpr std::size_t kCapacity = 18;
+  static constexpr std::size_t CAPACITY = 18;
 
   Grapheme() = default;
   Grapheme(std::string_view utf8) { *this += utf8; }  // NOLINT: implicit, like a string
@@ -34,7 +34,7 @@ class Grapheme {
 
   std::string_view view() const { return {data_, size()}; }
   operator std::string_view() const { return view(); }  // NOLINT: reads like a string
-  std::size_t size() const { return size_ & kSizeBits; }
+  std::size_t size() const { return size_ & SIZE_BITS; }
   bool empty() const { return size() == 0; }
   char operator[](std::size_t i) const { return data_[i]; }
 
@@ -45,10 +45,10 @@ class Grapheme {
   bool operator==(const char* other) const { return view() == std::string_view(other); }
 
  private:
-  static constexpr std::uint8_t kSizeBits = 0x7F;
-  static constexpr std::uint8_t kFull = 0x80;  // set in size_ once a code point did not fit
+  static constexpr std::uint8_t SIZE_BITS = 0x7F;
+  static constexpr std::uint8_t FULL = 0x80;  // set in size_ once a code point did not fit
 
-  char data_[kCapacity] = {};
+  char data_[CAPACITY] = {};
   std::uint8_t size_ = 0;
 };
 

@@ -23,13 +23,13 @@ std::string record(const std::string& hash, const std::string& author, const std
   return r;
 }
 
-const std::string kHash = "ffee00a1b2c3d4e5f60718293a4b5c6d7e8f9012";
-const std::string kZero(40, '0');
+const std::string HASH = "ffee00a1b2c3d4e5f60718293a4b5c6d7e8f9012";
+const std::string ZERO(40, '0');
 
 TEST(ParseBlame, GoodRecordsAndUncommittedLines) {
-  const std::string output = record(kHash, "Ann Author", "1700000000", "First: commit", "first line") + "\n" +
-                             record(kZero, "Not Committed Yet", "1700000001", "Version of notes.txt", "") + "\n" +
-                             record(kHash, "Ann Author", "1700000000", "First: commit", "third\tline");
+  const std::string output = record(HASH, "Ann Author", "1700000000", "First: commit", "first line") + "\n" +
+                             record(ZERO, "Not Committed Yet", "1700000001", "Version of notes.txt", "") + "\n" +
+                             record(HASH, "Ann Author", "1700000000", "First: commit", "third\tline");
   const auto lines = parse_blame(output);
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 3u);
@@ -39,11 +39,11 @@ TEST(ParseBlame, GoodRecordsAndUncommittedLines) {
 }
 
 TEST(ParseBlame, ARecordMissingAFieldFailsTheWholeParse) {
-  const std::string good = record(kHash, "Ann", "1700000000", "s", "x") + "\n";
-  EXPECT_FALSE(parse_blame(good + record(kHash, "", "1700000000", "s", "y"))) << "no author line";
-  EXPECT_FALSE(parse_blame(good + record(kHash, "Ann", "", "s", "y"))) << "no author time";
-  EXPECT_FALSE(parse_blame(good + record(kHash, "Ann", "1700000000", "", "y"))) << "no summary";
-  EXPECT_FALSE(parse_blame(good + record(kHash, "Ann", "soon", "s", "y"))) << "time is no number";
+  const std::string good = record(HASH, "Ann", "1700000000", "s", "x") + "\n";
+  EXPECT_FALSE(parse_blame(good + record(HASH, "", "1700000000", "s", "y"))) << "no author line";
+  EXPECT_FALSE(parse_blame(good + record(HASH, "Ann", "", "s", "y"))) << "no author time";
+  EXPECT_FALSE(parse_blame(good + record(HASH, "Ann", "1700000000", "", "y"))) << "no summary";
+  EXPECT_FALSE(parse_blame(good + record(HASH, "Ann", "soon", "s", "y"))) << "time is no number";
   EXPECT_FALSE(parse_blame("fatal: no such path")) << "not porcelain at all";
 }
 

@@ -8,9 +8,9 @@
 namespace plok {
 namespace {
 
-const std::string kAdded(GIT_ADDED_MARKER);
-const std::string kModified(GIT_MODIFIED_MARKER);
-const std::string kDeleted(GIT_DELETED_MARKER);
+const std::string ADDED(GIT_ADDED_MARKER);
+const std::string MODIFIED(GIT_MODIFIED_MARKER);
+const std::string DELETED(GIT_DELETED_MARKER);
 
 struct DiffCase {
   const char* name;
@@ -20,18 +20,18 @@ struct DiffCase {
 
 TEST(ParseDiff, HunksBecomeMarkers) {
   const DiffCase cases[] = {
-      {"pure insertion 3,0 / 4,2", "@@ -3,0 +4,2 @@\n+a\n+b", {{3, kAdded}, {4, kAdded}}},
-      {"two lines replaced by one", "@@ -5,2 +5 @@\n-x\n-y\n+z", {{4, kModified}}},
-      {"pure deletion 7,3 / 6,0", "@@ -7,3 +6,0 @@\n-a\n-b\n-c", {{5, kDeleted}}},
-      {"deletion of the first two lines", "@@ -1,2 +0,0 @@\n-a\n-b", {{0, kDeleted}}},
-      {"insertion at the top", "@@ -0,0 +1 @@\n+new", {{0, kAdded}}},
+      {"pure insertion 3,0 / 4,2", "@@ -3,0 +4,2 @@\n+a\n+b", {{3, ADDED}, {4, ADDED}}},
+      {"two lines replaced by one", "@@ -5,2 +5 @@\n-x\n-y\n+z", {{4, MODIFIED}}},
+      {"pure deletion 7,3 / 6,0", "@@ -7,3 +6,0 @@\n-a\n-b\n-c", {{5, DELETED}}},
+      {"deletion of the first two lines", "@@ -1,2 +0,0 @@\n-a\n-b", {{0, DELETED}}},
+      {"insertion at the top", "@@ -0,0 +1 @@\n+new", {{0, ADDED}}},
       {"a removal after the last addition marks the line after it",
        "@@ -2,2 +2 @@\n-a\n+b\n-c",
-       {{1, kModified}, {2, kDeleted}}},
+       {{1, MODIFIED}, {2, DELETED}}},
       {"several hunks, a note line and text before the first hunk",
        "1a2\n@@ -1 +1 @@\n-old\n+new\n\\ No newline at end of file\n@@ -9,0 +10,1 @@\n+x",
-       {{0, kModified}, {9, kAdded}}},
-      {"a later hunk replaces an earlier marker", "@@ -3,0 +3 @@\n+a\n@@ -4,1 +3 @@\n-b\n+c", {{2, kModified}}},
+       {{0, MODIFIED}, {9, ADDED}}},
+      {"a later hunk replaces an earlier marker", "@@ -3,0 +3 @@\n+a\n@@ -4,1 +3 @@\n-b\n+c", {{2, MODIFIED}}},
       {"no hunk", "Binary files a and b differ", {}},
       {"empty output", "", {}},
   };
@@ -39,7 +39,7 @@ TEST(ParseDiff, HunksBecomeMarkers) {
 }
 
 TEST(LinePrefix, MarkersOnFirstAndContinuationRows) {
-  const GitStatusByLine status{{0, kDeleted}, {2, kAdded}, {3, kModified}, {5, kDeleted}};
+  const GitStatusByLine status{{0, DELETED}, {2, ADDED}, {3, MODIFIED}, {5, DELETED}};
   struct Row {
     std::size_t line;
     int wrap;
@@ -60,7 +60,7 @@ TEST(LinePrefix, MarkersOnFirstAndContinuationRows) {
 }
 
 TEST(LinePrefix, DrawsThePublishedMapInTheMarkerStyles) {
-  globals.git_status_by_line = {{1, kModified}};
+  globals.git_status_by_line = {{1, MODIFIED}};
   const tui::Fragments marked = get_line_prefix(1, 0);
   ASSERT_EQ(marked.size(), 2u);
   EXPECT_EQ(marked[0].style, "class:git-modified");

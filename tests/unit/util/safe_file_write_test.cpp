@@ -60,8 +60,8 @@ class FileSizeLimit {
   void (*previous_handler_)(int) = nullptr;
 };
 
-const std::string kOld = "old content\n";
-const tui::Text kLongText(std::string(64 * 1024, 'x'));
+const std::string OLD = "old content\n";
+const tui::Text LONG_TEXT(std::string(64 * 1024, 'x'));
 
 TEST(SafeFileWrite, NewFileGetsTheUsualPermissionsAndNoTemporaryFileRemains) {
   TempDir dir;
@@ -76,7 +76,7 @@ TEST(SafeFileWrite, NewFileGetsTheUsualPermissionsAndNoTemporaryFileRemains) {
 
 TEST(SafeFileWrite, ReplacesTheFileKeepingPermissionBitsAndOwner) {
   TempDir dir;
-  const std::string path = dir.write("file.txt", kOld);
+  const std::string path = dir.write("file.txt", OLD);
   ::chmod(path.c_str(), 0604);
   const struct stat before = stat_of(path);
   ASSERT_EQ(write_file_safely(path, tui::Text("new\n")), std::nullopt);
@@ -91,7 +91,7 @@ TEST(SafeFileWrite, ReplacesTheFileKeepingPermissionBitsAndOwner) {
 TEST(SafeFileWrite, ASymbolicLinkIsSavedThroughAndStaysALink) {
   TempDir dir;
   std::filesystem::create_directory(dir / "real");
-  const std::string target = dir.write("real/target.txt", kOld);
+  const std::string target = dir.write("real/target.txt", OLD);
   const std::string link = dir / "link.txt";
   std::filesystem::create_symlink("real/target.txt", link);
   ASSERT_EQ(write_file_safely(link, tui::Text("through\n")), std::nullopt);
@@ -120,24 +120,24 @@ TEST(SafeFileWrite, AFullDiskLeavesTheOldFileWholeAndNothingBehind) {
   struct Case { const char* name; bool hard_linked; };
   for (const Case c : {Case{"renamed", false}, Case{"in place", true}}) {
     TempDir dir;
-    const std::string path = dir.write("file.txt", kOld);
+    const std::string path = dir.write("file.txt", OLD);
     if (c.hard_linked) std::filesystem::create_hard_link(path, dir / "other.txt");
     const auto names = names_in(dir);
     std::optional<WriteError> error;
     {
       const FileSizeLimit limit(4096);
-      error = write_file_safely(path, kLongText);
+      error = write_file_safely(path, LONG_TEXT);
     }
     ASSERT_TRUE(error.has_value()) << c.name;
     EXPECT_EQ(error->code, EFBIG) << c.name;
-    EXPECT_EQ(read_bytes(path), kOld) << c.name;
+    EXPECT_EQ(read_bytes(path), OLD) << c.name;
     EXPECT_EQ(names_in(dir), names) << c.name;
   }
 }
 
 TEST(SafeFileWrite, BytesAreWrittenAsTheyAreAndAFullDiskKeepsTheOldFile) {
   TempDir dir;
-  const std::string path = dir.write("board.bin", kOld);
+  const std::string path = dir.write("board.bin", OLD);
   const std::string bytes("BZh9\0\xff\xfe\r\n", 9);
   ASSERT_FALSE(write_bytes_safely(path, bytes).has_value());
   EXPECT_EQ(read_bytes(path), bytes);
@@ -178,11 +178,11 @@ TEST(SafeFileWrite, NamesUpToTheLimitAreWrittenNewAndReplaced) {
 
 TEST(SafeFileWrite, ANewFileNeverReplacesWhatIsThere) {
   TempDir dir;
-  const std::string taken = dir.write("taken.save", kOld);
+  const std::string taken = dir.write("taken.save", OLD);
   const auto error = write_new_file_safely(taken, tui::Text("new\n"), 0600);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->code, EEXIST);
-  EXPECT_EQ(read_bytes(taken), kOld);
+  EXPECT_EQ(read_bytes(taken), OLD);
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"taken.save"});
 
   const std::string fresh = dir / "fresh.save";
@@ -194,18 +194,18 @@ TEST(SafeFileWrite, ANewFileNeverReplacesWhatIsThere) {
 TEST(SafeFileWrite, ARefusedWriteLeavesTheFileAlone) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempDir dir;
-  const std::string path = dir.write("file.txt", kOld);
+  const std::string path = dir.write("file.txt", OLD);
   ::chmod(path.c_str(), 0444);
   const auto error = write_file_safely(path, tui::Text("new\n"));
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->text(), "Permission denied");
-  EXPECT_EQ(read_bytes(path), kOld);
+  EXPECT_EQ(read_bytes(path), OLD);
 }
 
 TEST(SafeFileWrite, AWritableFileInAReadOnlyDirectoryIsWrittenInPlace) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempDir dir;
-  const std::string path = dir.write("file.txt", kOld);
+  const std::string path = dir.write("file.txt", OLD);
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   ASSERT_EQ(write_file_safely(path, tui::Text("new\n")), std::nullopt);
   EXPECT_EQ(read_bytes(path), "new\n");

@@ -196,7 +196,7 @@ TEST(BoardBlink, SwitchesTheCursorInTextModeAndEndsOnQuit) {
     const std::lock_guard lock(mutex);
     styles.push_back(blinking->current_cursor_style());
   });
-  const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + test_support::DEADLINE;
   for (;;) {
     {
       const std::lock_guard lock(mutex);

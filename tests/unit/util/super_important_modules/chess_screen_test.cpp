@@ -182,7 +182,7 @@ TEST(ChessThinking, ClicksWhileTheEngineThinksAreIgnored) {
   korvex->start();
   click(board, 4, 6);
   click(board, 4, 4);
-  const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + test_support::DEADLINE;
   while (!korvex->view().move_in_progress && korvex->view().moves_played < 2 &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -403,7 +403,7 @@ TEST(Korvex, StopRequestUnwindsADeepSearch) {
   });
   reached.get_future().wait();
   stop = true;
-  ASSERT_EQ(done.wait_for(test_support::kDeadline), std::future_status::ready);
+  ASSERT_EQ(done.wait_for(test_support::DEADLINE), std::future_status::ready);
   EXPECT_EQ(done.get(), SearchEnd::Stopped);
   EXPECT_EQ(deepest, STOP_AFTER_DEPTH);
   // The searcher answers as before afterwards: its limits went with the search.

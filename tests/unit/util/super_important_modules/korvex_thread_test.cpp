@@ -154,7 +154,7 @@ TEST(KorvexThread, ThinksInTheBackgroundAndPublishesEachPositionWithItsOrientati
   KorvexThread game;
   game.start();
   game.request_move_in_background(E2, E4);
-  const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+  const auto deadline = std::chrono::steady_clock::now() + test_support::DEADLINE;
   bool saw_thinking = false;
   GameView view = game.view();
   while (std::chrono::steady_clock::now() < deadline) {

@@ -1,4 +1,4 @@
-#include "key_bindings/key_checks.h"
+#include "commands/key_checks.h"
 
 #include <algorithm>
 #include <array>

@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "test_deadline.h"
+#include "decoded_keys.h"
 #include "globals.h"
+#include "key_codes.h"
 #include "key_bindings/key_bindings.h"
 #include "menus/main_menu.h"
 #include "tui/app/application.h"
@@ -21,22 +22,11 @@
 #include "tui/term/input_decoder.h"
 #include "tui/widgets/menu_container.h"
 #include "tui/widgets/text_area.h"
+#include "test_deadline.h"
 
 namespace plok::testing {
 
-// The bytes a terminal sends for the keys the tests press.
-namespace keys {
-inline constexpr const char* kTab = "\t";
-inline constexpr const char* kShiftTab = "\x1b[Z";
-inline constexpr const char* kEscape = "\x1b";
-inline constexpr const char* kUp = "\x1b[A";
-inline constexpr const char* kDown = "\x1b[B";
-inline constexpr const char* kRight = "\x1b[C";
-inline constexpr const char* kLeft = "\x1b[D";
-inline constexpr const char* kF7 = "\x1b[18~";
-inline constexpr const char* kUndo = "\x1a";  // Ctrl+Z
-inline constexpr const char* kRedo = "\x19";  // Ctrl+Y
-}  // namespace keys
+using test_support::decode;
 
 class MainScreenTest : public ::testing::Test {
  protected:
@@ -91,12 +81,7 @@ class MainScreenTest : public ::testing::Test {
   // Bytes as the terminal sends them, decoded and handed over as one batch; then the tasks the
   // handlers posted run and the screen is drawn, as one turn of the loop would.
   void type(const std::string& bytes) {
-    tui::InputDecoder decoder;
-    const auto now = tui::InputDecoder::Clock::now();
-    auto presses = decoder.feed(bytes, now);
-    const auto rest = decoder.timeout(now + std::chrono::seconds(1));
-    presses.insert(presses.end(), rest.begin(), rest.end());
-    app->process_key_presses(std::move(presses));
+    app->process_key_presses(decode(bytes));
     turn();
   }
 
@@ -149,20 +134,11 @@ class MainScreenTest : public ::testing::Test {
   tui::Screen screen;
 };
 
-// Waits for a condition that another thread brings about, checking it every few milliseconds.
-inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds deadline = test_support::kDeadline) {
-  const auto until = std::chrono::steady_clock::now() + deadline;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using test_support::eventually;
 
 // The same, running the loop's posted tasks before each check.
 inline bool eventually(tui::Application& app, const std::function<bool()>& condition,
-                       std::chrono::milliseconds deadline = test_support::kDeadline) {
+                       std::chrono::milliseconds deadline = test_support::DEADLINE) {
   return eventually(
       [&] {
         app.run_posted_tasks();

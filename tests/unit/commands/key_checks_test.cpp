@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "key_bindings/key_checks.h"
-#include "tui/term/input_decoder.h"
+#include "commands/key_checks.h"
+#include "decoded_keys.h"
 
 namespace plok {
 namespace {
 
-// Presses as the terminal layer decodes them from bytes that arrived together.
-std::vector<tui::KeyPress> decode(const std::string& bytes) {
-  tui::InputDecoder decoder;
-  const auto now = tui::InputDecoder::Clock::now();
-  auto presses = decoder.feed(bytes, now);
-  const auto flushed = decoder.timeout(now + std::chrono::seconds(1));
-  presses.insert(presses.end(), flushed.begin(), flushed.end());
-  return presses;
-}
+using test_support::decode;
 
 TEST(KeyChecks, TypedCharactersAreOnlyPlainCharacters) {
   struct Case { std::string bytes; bool typed; };
