@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "processors/line_context.h"
 #include "tui/layout/fragment_utils.h"
+#include "tui/term/screen.h"
 #include "util/editing/editing_primitives.h"
 #include "util/text/find_matches.h"
 
@@ -57,6 +58,17 @@ std::vector<Mark> piece_marks(const tui::TransformationInput& input, const LineC
   return marks;
 }
 
+// A match that begins with marks is painted from the character they join: the marks share its
+// cell, and a style given to them alone would be lost there.
+void start_on_base_characters(std::vector<Mark>& marks, const tui::Fragments& fragments) {
+  std::u32string text;
+  for (Mark& mark : marks) {
+    if (mark.from == 0 || mark.from >= mark.to) continue;
+    if (text.empty()) text = tui::fragments_text(fragments);
+    while (mark.from > 0 && mark.from < text.size() && tui::char_width(text[mark.from]) == 0) --mark.from;
+  }
+}
+
 }  // namespace
 
 tui::Transformation HighlightFindProcessor::apply_transformation(const tui::TransformationInput& input) const {
@@ -65,9 +77,10 @@ tui::Transformation HighlightFindProcessor::apply_transformation(const tui::Tran
   const FindQuery query = get_find_query();
   if (query.text.empty()) return tui::Transformation::unchanged();
   const LineContext line(input, tui::fragments_length(fragments));
-  const std::vector<Mark> marks = line.whole_line() ? line_marks(input, query) : piece_marks(input, line, query);
+  std::vector<Mark> marks = line.whole_line() ? line_marks(input, query) : piece_marks(input, line, query);
   // Lines without a match keep their fragments whole, which keeps long lines cheap.
   if (marks.empty()) return tui::Transformation::unchanged();
+  start_on_base_characters(marks, fragments);
 
   const std::string style = class_style(_classname);
   const std::string current_style = class_style(_classname_current);

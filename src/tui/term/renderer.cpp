@@ -1,7 +1,10 @@
 #include "tui/term/renderer.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
+
+#include "tui/text/disputed_width.h"
 
 namespace tui {
 namespace {
@@ -22,6 +25,23 @@ bool is_printable(std::string_view grapheme) {
     if (b == 0xC2 && i + 1 < grapheme.size() && static_cast<unsigned char>(grapheme[i + 1]) < 0xA0) return false;
   }
   return !grapheme.empty();
+}
+
+// Whether a cell may be shown by the terminal in a width other than its own. Cells of one byte
+// are settled without a look-up: they are most of any screen.
+// The cells of row y, left to right: the grid is one array of rows.
+std::span<const Cell> row_of(const Screen& screen, int y) {
+  if (screen.width() == 0) return {};
+  return {&screen.at(0, y), static_cast<std::size_t>(screen.width())};
+}
+
+inline bool is_disputed(const Cell& cell) { return cell.grapheme.size() > 1 && has_disputed_width(cell.grapheme); }
+
+bool has_disputed_cell(const Screen& screen, int y) {
+  for (const Cell& cell : row_of(screen, y)) {
+    if (cell.grapheme.size() > 1 && has_disputed_width(cell.grapheme)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,9 +75,24 @@ struct Renderer::Output {
     }
     const bool fits = cell.width == 1 || x + 1 < width;
     const std::string_view shown = cell.grapheme;
-    bytes += fits && is_printable(shown) ? shown : (cell.width == 2 && fits ? "\xEF\xBF\xBD " : "\xEF\xBF\xBD");
+    const bool printable = fits && is_printable(shown);
+    if (printable && is_disputed(cell)) {
+      write_disputed(shown, fits ? cell.width : 1);
+      return;
+    }
+    bytes += printable ? shown : (cell.width == 2 && fits ? "\xEF\xBF\xBD " : "\xEF\xBF\xBD");
     const int next = x + (fits ? cell.width : 1);
     at = next < width ? std::optional<Point>(Point{next, y}) : std::nullopt;
+  }
+
+  // The cells are erased first, so that a terminal that shows the cluster narrower leaves no
+  // old text behind, and the cursor is placed afresh for whatever comes next.
+  void write_disputed(std::string_view cluster, int cells) {
+    bytes += "\x1b[";
+    bytes += static_cast<char>('0' + cells);
+    bytes += 'X';
+    bytes += cluster;
+    at.reset();
   }
 };
 
@@ -73,18 +108,28 @@ Screen Renderer::blank_screen(int width, int height) {
 std::string Renderer::render(Screen&& next) {
   const bool redraw = !valid_ || previous_.width() != next.width() || previous_.height() != next.height();
   Output out{next.width(), {}, std::nullopt, CellStyle{}};
-  if (redraw) previous_ = Screen(next.width(), next.height());  // what the cleared terminal shows
+  if (redraw) {
+    previous_ = Screen(next.width(), next.height());  // what the cleared terminal shows
+    disputed_rows_.assign(static_cast<std::size_t>(next.height()), false);
+  }
 
   for (int y = 0; y < next.height(); ++y) {
     if (next.same_row(previous_, y)) continue;
-    int drawn_until = 0;  // a wide character drawn for its left half also covers its right half
-    for (int x = 0; x < next.width(); ++x) {
-      if (x < drawn_until || next.at(x, y) == previous_.at(x, y)) continue;
+    // A disputed cell may have run into its neighbours on the terminal, or left them stale:
+    // its row is written whole, with nothing of it taken for granted.
+    const bool disputed = has_disputed_cell(next, y);
+    const bool whole_row = disputed || disputed_rows_[static_cast<std::size_t>(y)];
+    disputed_rows_[static_cast<std::size_t>(y)] = disputed;
+    const std::span<const Cell> row = row_of(next, y);
+    const std::span<const Cell> shown = row_of(previous_, y);
+    std::size_t drawn_until = 0;  // a wide character drawn for its left half also covers its right half
+    for (std::size_t x = 0; x < row.size(); ++x) {
+      if (x < drawn_until || (!whole_row && row[x] == shown[x])) continue;
       // A changed right half is drawn through its left half.
-      const int base = next.at(x, y).width == 0 && x > 0 ? x - 1 : x;
-      if (next.at(base, y).width == 0) continue;  // a right half without a left half
-      out.write_cell(base, y, next.at(base, y));
-      drawn_until = base + std::max<int>(1, next.at(base, y).width);
+      const std::size_t base = row[x].width == 0 && x > 0 ? x - 1 : x;
+      if (row[base].width == 0) continue;  // a right half without a left half
+      out.write_cell(static_cast<int>(base), y, row[base]);
+      drawn_until = base + std::max<std::size_t>(1, row[base].width);
     }
   }
   const bool cells_changed = redraw || !out.bytes.empty();

@@ -3,6 +3,7 @@
 // and a style escape only where the style changes.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tui/term/screen.h"
 
@@ -29,6 +30,7 @@ class Renderer {
 
   Screen previous_;
   Screen spare_;
+  std::vector<bool> disputed_rows_;  // the rows of previous_ that hold a cell of disputed width
   bool valid_ = false;
   std::optional<Point> cursor_;  // the cursor as the terminal shows it after the last frame
 };

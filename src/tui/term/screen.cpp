@@ -19,10 +19,13 @@ Grapheme Grapheme::of(char32_t c) {
 Grapheme& Grapheme::operator+=(std::string_view utf8) {
   // Whole code points only: a cut one would be invalid UTF-8 on the terminal.
   std::size_t i = 0;
-  while (i < utf8.size()) {
+  while (i < utf8.size() && !(size_ & FULL)) {
     std::size_t n = 1;
     while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
-    if (size_ + n > CAPACITY) break;
+    if (size_ + n > CAPACITY) {
+      size_ = static_cast<std::uint8_t>(size_ | FULL);
+      break;
+    }
     std::memcpy(data_ + size_, utf8.data() + i, n);
     size_ = static_cast<std::uint8_t>(size_ + n);
     i += n;

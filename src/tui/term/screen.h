@@ -17,7 +17,8 @@ namespace tui {
 
 // UTF-8 of one grapheme cluster, held in the cell itself: a frame fills, copies and compares
 // thousands of cells, so a cell must be plain bytes. A cluster longer than the room keeps its
-// base and the marks that fit; no terminal stacks more marks than that in one cell anyway.
+// base and the marks up to the first that does not fit (a prefix, never a later mark without an
+// earlier one); no terminal stacks more marks than that in one cell anyway.
 class Grapheme {
  public:
   static constexpr std::size_t CAPACITY = 18;
@@ -27,23 +28,26 @@ class Grapheme {
   Grapheme(const char* utf8) : Grapheme(std::string_view(utf8)) {}  // NOLINT
   static Grapheme of(char32_t c);
 
-  // Appends whole code points while they fit.
+  // Appends whole code points while they fit; once one did not, nothing more.
   Grapheme& operator+=(std::string_view utf8);
   Grapheme& operator+=(char32_t c);
 
-  std::string_view view() const { return {data_, size_}; }
+  std::string_view view() const { return {data_, size()}; }
   operator std::string_view() const { return view(); }  // NOLINT: reads like a string
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_ & SIZE_BITS; }
+  bool empty() const { return size() == 0; }
   char operator[](std::size_t i) const { return data_[i]; }
 
   bool operator==(const Grapheme& other) const {
-    return size_ == other.size_ && std::memcmp(data_, other.data_, size_) == 0;
+    return size_ == other.size_ && std::memcmp(data_, other.data_, size()) == 0;
   }
   bool operator==(std::string_view other) const { return view() == other; }
   bool operator==(const char* other) const { return view() == std::string_view(other); }
 
  private:
+  static constexpr std::uint8_t SIZE_BITS = 0x7F;
+  static constexpr std::uint8_t FULL = 0x80;  // set in size_ once a code point did not fit
+
   char data_[CAPACITY] = {};
   std::uint8_t size_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "tui/layout/fragment_utils.h"
 #include "tui/layout/render_context.h"
+#include "tui/term/screen.h"
 #include "tui/text/control_chars.h"
 
 namespace tui {
@@ -40,6 +41,18 @@ Transformation show_control_characters(const Fragments& fragments) {
           [starts](std::size_t d) {
             return static_cast<std::size_t>(std::upper_bound(starts->begin(), starts->end(), d) - starts->begin()) - 1;
           }};
+}
+
+// A mark at the start of a line has no character to join but whatever is drawn left of the
+// text: it is drawn on a dotted circle of its own instead.
+Transformation give_leading_mark_a_base(const Fragments& fragments) {
+  const auto first = std::find_if(fragments.begin(), fragments.end(), [](const Fragment& f) { return !f.text.empty(); });
+  if (first == fragments.end() || char_width(first->text.front()) != 0) return Transformation::unchanged();
+  Fragments out = fragments;
+  std::u32string& text = out[static_cast<std::size_t>(first - fragments.begin())].text;
+  text.insert(text.begin(), U'\u25CC');
+  return {std::move(out), [](std::size_t i) { return i == 0 ? 0 : i + 1; },
+          [](std::size_t d) { return d == 0 ? 0 : d - 1; }};
 }
 
 PositionMapping then(PositionMapping first, PositionMapping second) {
@@ -98,6 +111,13 @@ BufferControl::ProcessedLine BufferControl::run_processors(std::size_t row, Frag
     line.fragments = std::move(shown.fragments);
     s2d = then(std::move(s2d), std::move(shown.source_to_display));
     d2s = then(std::move(shown.display_to_source), std::move(d2s));
+  }
+  // Long lines are cut into pieces by cells counted from the text itself; they keep the mark as is.
+  if (Transformation based = slice ? Transformation::unchanged() : give_leading_mark_a_base(line.fragments);
+      !based.identity) {
+    line.fragments = std::move(based.fragments);
+    s2d = then(std::move(s2d), std::move(based.source_to_display));
+    d2s = then(std::move(based.display_to_source), std::move(d2s));
   }
   line.source_to_display = s2d ? s2d : PositionMapping([](std::size_t i) { return i; });
   line.display_to_source = d2s ? d2s : PositionMapping([](std::size_t i) { return i; });

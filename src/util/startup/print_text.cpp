@@ -25,20 +25,27 @@ bool is_regular_file(const std::string& path) {
 }
 
 // Tab and line feed lay the text out; every other control character could command the terminal.
-bool is_shown_as_caret(char32_t c) { return tui::is_control_character(c) && c != U'\t' && c != U'\n'; }
+bool is_shown_as_caret(char32_t c) {
+  return (tui::is_control_character(c) && c != U'\t' && c != U'\n') || tui::is_c1_control_character(c);
+}
 
 void write_bytes(std::string_view bytes, std::ostream& out, bool show_controls) {
   if (!show_controls) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return;
   }
-  // Control characters are single bytes that never occur inside a multi-byte UTF-8 sequence.
-  for (const char byte : bytes) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (is_shown_as_caret(c)) {
+  // C0 controls are single bytes that never occur inside a multi-byte UTF-8 sequence; C1 controls
+  // are the two-byte sequences C2 80..C2 9F.
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if (c == 0xC2 && tui::is_c1_control_character(next)) {
+      out << tui::to_utf8(tui::caret_notation(next));
+      ++i;
+    } else if (is_shown_as_caret(c)) {
       out << tui::to_utf8(tui::caret_notation(c));
     } else {
-      out.put(byte);
+      out.put(static_cast<char>(c));
     }
   }
 }

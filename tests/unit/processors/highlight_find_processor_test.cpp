@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PaintCase{"|one\ntwo", 1, "t", false, "^  ", "   "},
                       PaintCase{"\ta|b", 0, "ab", false, "      ", "    ^^"},  // the tab is expanded later
                       PaintCase{"|ab\nab", 0, "b\na", false, "  ", "  "},   // lines are searched one by one
-                      PaintCase{"|ab", 0, "", false, "  ", "  "}));
+                      PaintCase{"|ab", 0, "", false, "  ", "  "},
+                      // A mark alone is painted with the character it joins, in whose cell it is drawn.
+                      PaintCase{"|xe\u0301y", 0, "\u0301", false, " ^^ ", "    "},
+                      PaintCase{"xe\u0301|\u0301y", 0, "\u0301\u0301", false, "     ", " ^^^ "}));
 
 TEST_F(FindPaint, NothingWhileTheToolbarIsHidden) {
   set_find("ab", false);

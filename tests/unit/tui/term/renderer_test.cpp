@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/utf8.h"
+#include "tui/text/disputed_width.h"
 
 namespace tui {
 namespace {
@@ -14,7 +15,8 @@ using base::decode_utf8;
 using base::Utf8Step;
 
 // A small terminal that understands exactly what a frame may contain, and fails on anything else
-// (unknown escapes, writing past the right edge, output outside synchronized updates).
+// (unknown escapes, writing past the right edge, output outside synchronized updates, writing
+// after a cluster of disputed width without placing the cursor first).
 class FakeTerminal {
  public:
   FakeTerminal(int width, int height) : screen_(width, height) {}
@@ -52,12 +54,16 @@ class FakeTerminal {
       const auto semicolon = params.find(';');
       ASSERT_NE(semicolon, std::string::npos);
       last_printed_.reset();
+      cursor_known_ = true;
       cursor_ = {std::stoi(params.substr(semicolon + 1)) - 1, std::stoi(params.substr(0, semicolon)) - 1};
       ASSERT_TRUE(cursor_.x >= 0 && cursor_.x < screen_.width() && cursor_.y >= 0 && cursor_.y < screen_.height());
     } else if (final == 'J') {
       ASSERT_EQ(params, "2");
       screen_ = Screen(screen_.width(), screen_.height());
       screen_.fill(0, 0, screen_.width(), screen_.height(), style_);
+    } else if (final == 'X') {
+      ASSERT_TRUE(params == "1" || params == "2") << "erases " << params;
+      screen_.fill(cursor_.x, cursor_.y, std::stoi(params), 1, style_);
     } else if (final == 'm') {
       apply_sgr(params);
     } else if (final == 'h' || final == 'l') {
@@ -102,13 +108,17 @@ class FakeTerminal {
     const int w = char_width(c);
     if (w == 0) {
       ASSERT_TRUE(last_printed_) << "combining mark without a character";
-      screen_.at(last_printed_->x, last_printed_->y).grapheme += utf8;
+      Grapheme& cluster = screen_.at(last_printed_->x, last_printed_->y).grapheme;
+      cluster += utf8;
+      cursor_known_ = !has_disputed_width(cluster);
       return;
     }
+    ASSERT_TRUE(cursor_known_) << "writes at " << cursor_.x << "," << cursor_.y << " after a disputed cluster";
     ASSERT_LE(cursor_.x + w, screen_.width()) << "relies on line wrapping";
     // As terminals do: writing over either half of a wide character erases all of it.
     screen_.put(cursor_.x, cursor_.y, std::u32string(1, c), style_);
     last_printed_ = cursor_;
+    cursor_known_ = !has_disputed_width(utf8);
     cursor_.x += w;
     if (cursor_.x == screen_.width()) cursor_.x = screen_.width() - 1;  // pending wrap: stays put
   }
@@ -117,6 +127,7 @@ class FakeTerminal {
   CellStyle style_;
   Point cursor_;
   std::optional<Point> last_printed_;
+  bool cursor_known_ = true;  // false after a cluster the terminal may count differently
   bool cursor_visible_ = true;
   bool in_sync_ = false;
 };
@@ -135,7 +146,7 @@ void expect_shows(const FakeTerminal& term, const Screen& frame) {
 }
 
 Screen random_frame(std::mt19937& rng, int width, int height) {
-  static const std::u32string alphabet = U"ab c中文\u0301é😀─";
+  static const std::u32string alphabet = U"ab c中文\u0301é😀─\u09BE\u1161\u200D";
   Screen frame(width, height);
   for (int i = 0; i < 12; ++i) {
     std::u32string text;
@@ -250,6 +261,56 @@ TEST(Renderer, InvalidateOrResizeRedrawsEverything) {
   FakeTerminal resized(8, 3);
   resized.run(renderer.render(bigger));
   expect_shows(resized, bigger);
+}
+
+// Terminals may advance past these clusters by more or fewer cells than the frame counts: what
+// follows one is placed explicitly, and its cells are erased before it is written.
+TEST(Renderer, PlacesTheCursorAfterEveryClusterOfDisputedWidth) {
+  struct Case {
+    std::u32string text;     // starts with the disputed cluster
+    std::string cluster;     // its bytes
+    int cells;               // its cells in the frame
+  };
+  const Case cases[] = {
+      {U"\u0995\u09BE", "\u0995\u09BE", 1},                                    // Bengali
+      {U"\u1161", "\u1161", 1},                                                // Hangul jamo
+      {U"\U0001F468\u200D\U0001F469", "\U0001F468\u200D", 2},                   // family
+      {U"\U0001F1E9\U0001F1EA", "\U0001F1E9", 1},                               // flag
+  };
+  for (const Case& c : cases) {
+    Renderer renderer;
+    Screen frame(12, 2);
+    frame.put(0, 1, U"a" + c.text + U"bc", {});
+    const std::string out = renderer.render(frame);
+    const std::size_t at = out.find(c.cluster);
+    ASSERT_NE(at, std::string::npos) << c.cluster;
+    const std::string erase = "\x1b[" + std::to_string(c.cells) + "X";
+    EXPECT_EQ(out.substr(at - erase.size(), erase.size()), erase) << c.cluster;
+    EXPECT_EQ(out.substr(at + c.cluster.size(), 4), "\x1b[2;") << c.cluster << " is followed by "
+                                                                << out.substr(at + c.cluster.size());
+    FakeTerminal term(12, 2);
+    term.run(out);
+    expect_shows(term, frame);
+  }
+}
+
+TEST(Renderer, RewritesARowWholeWhileItHoldsOrHeldADisputedCluster) {
+  Renderer renderer;
+  Screen frame(8, 2);
+  frame.put(0, 0, U"ab\u0995\u09BEcd", {});
+  frame.put(0, 1, U"plain", {});
+  renderer.render(frame);
+
+  // One changed cell on each row: the plain row gets that cell, the other row all of itself
+  // (a terminal that drew the cluster wider or narrower may have shifted or kept any of it).
+  frame.put(4, 0, U"X", {});
+  frame.put(4, 1, U"X", {});
+  EXPECT_EQ(renderer.render(frame), "\x1b[?2026h\x1b[1;1Hab\x1b[1X\u0995\u09BE\x1b[1;4HcX   \x1b[2;5HX\x1b[?2026l");
+
+  // The cluster replaced: the terminal may still show the row shifted, so all of it is written.
+  frame.put(2, 0, U"k", {});
+  EXPECT_EQ(renderer.render(frame), "\x1b[?2026h\x1b[1;1HabkcX   \x1b[?2026l");
+  EXPECT_EQ(renderer.render(frame), "");
 }
 
 TEST(Renderer, ControlCharactersNeverReachTheTerminal) {

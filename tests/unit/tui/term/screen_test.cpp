@@ -56,6 +56,15 @@ TEST(Screen, AStackOfMarksKeepsWholeCodePointsUpToTheCellsRoom) {
   Grapheme g("a");
   for (int i = 0; i < 10; ++i) g += U'\u20DD';
   EXPECT_EQ(g.size(), 1 + 3 * ((Grapheme::CAPACITY - 1) / 3));
+  // The cell keeps a prefix of the cluster: a short mark after one that did not fit stays out
+  // too, as it does when the marks come one by one from a line.
+  ASSERT_EQ(g.size(), Grapheme::CAPACITY - 2);
+  g += U'\u20DD';
+  g += U'\u0301';
+  EXPECT_EQ(g.size(), Grapheme::CAPACITY - 2);
+  s.put(0, 0, U"a\u20DD\u20DD\u20DD\u20DD\u20DD\u20DD\u0301b", {});
+  EXPECT_EQ(s.at(0, 0).grapheme, "a\u20DD\u20DD\u20DD\u20DD\u20DD");
+  EXPECT_EQ(s.at(1, 0).grapheme, "b");
 }
 
 TEST(Screen, RowsCompareByTheirCells) {

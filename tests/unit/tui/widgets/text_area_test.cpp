@@ -104,6 +104,24 @@ TEST(TextArea, ControlCharactersInCaretNotationAndSelectionStyled) {
   EXPECT_EQ(f.screen.cursor, (Point{6, 0}));
 }
 
+// A mark that starts a line has no character of its own to join: it must not join the line
+// number left of the text.
+TEST(TextArea, AMarkAtTheStartOfALineIsDrawnOnABaseInsideTheText) {
+  TextAreaOptions o;
+  o.line_numbers = true;
+  auto ta = area(U"\u0301ab\nc", o);
+  ta->buffer().set_cursor_position(1);  // after the mark
+  Frame f = draw(*ta, 10, 2);
+  const int text_x = f.screen.cursor.value_or(Point{}).x - 1;  // the cursor is just after the mark's cell
+  ASSERT_GT(text_x, 0) << f.text(0);
+  EXPECT_EQ(f.screen.at(text_x, 0).grapheme, "\u25CC\u0301");
+  EXPECT_EQ(f.screen.at(text_x + 1, 0).grapheme, "a");
+  EXPECT_EQ(f.text(1).substr(static_cast<std::size_t>(text_x)), "c") << "the text starts in the same column";
+  for (int x = 0; x < text_x; ++x) EXPECT_EQ(f.screen.at(x, 0).grapheme.size(), 1u) << "margin cell " << x;
+  ta->buffer().set_cursor_position(0);
+  EXPECT_EQ(draw(*ta, 10, 2).screen.cursor, (Point{text_x, 0}));
+}
+
 TEST(TextArea, WideCharactersTakeTwoColumnsAndWrapWhole) {
   auto ta = area(U"日本語x\nab");
   Frame f = draw(*ta, 5, 4);

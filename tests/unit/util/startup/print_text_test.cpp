@@ -77,15 +77,17 @@ TEST_F(PrintText, PlainLexerFileIsPrintedUnchanged) {
 }
 
 TEST_F(PrintText, ControlCharactersReachATerminalOnlyAsCarets) {
-  const std::string bytes = "a\x1b]0;title\x07" "b\tc\x7f\n";
+  // C1 controls too (CSI as U+009B, NEL as U+0085), but not their neighbours NBSP and "é".
+  const std::string bytes = "a\x1b]0;title\x07" "b\tc\x7f" "\xC2\x9B" "2J\xC2\x85\xC2\xA0\xC3\xA9\n";
   for (const std::string name : {"notes", "a.c"}) {
     for (const bool colour : {false, true}) {
       std::ostringstream to_terminal;
       ASSERT_TRUE(write_highlighted_file(dir_.write(name, bytes), style_, to_terminal, colour, true));
       const std::string shown = to_terminal.str();
-      EXPECT_EQ(without_escapes(shown), "a^[]0;title^Gb\tc^?\n\n") << name << " colour " << colour;
+      EXPECT_EQ(without_escapes(shown), "a^[]0;title^Gb\tc^?M-^[2JM-^E\u00A0\u00E9\n\n") << name << " colour " << colour;
       EXPECT_EQ(shown.find('\x07'), std::string::npos) << name;
       EXPECT_EQ(shown.find("\x1b]"), std::string::npos) << name;
+      EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << name;
     }
     std::ostringstream to_pipe;
     ASSERT_TRUE(write_highlighted_file(dir_.write(name, bytes), style_, to_pipe, false, false));
