@@ -13,6 +13,16 @@ constexpr int kWheelLines = 3;
 
 int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
 
+// Where a row of `text` that would end at `end` ends instead so that no word is split: after
+// the row's last blank, or at `end` when the row ends between words or holds one long word.
+std::size_t word_boundary_before(const std::u32string& text, std::size_t start, std::size_t end) {
+  if (end >= text.size() || text[end] == U' ' || text[end - 1] == U' ') return end;
+  for (std::size_t i = end - 1; i > start; --i) {
+    if (text[i - 1] == U' ') return i;
+  }
+  return end;
+}
+
 }  // namespace
 
 Margin::~Margin() = default;
@@ -30,6 +40,7 @@ Dimension Window::preferred_width(int max_available) {
   Dimension d;
   d.preferred = wanted ? *wanted + margins : 0;
   if (options_.dont_extend_width) d.max = d.preferred;
+  if (options_.dont_shrink_width) d.min = d.preferred;
   return d;
 }
 
@@ -143,9 +154,11 @@ Window::LineRows Window::rows_of(std::size_t line_index, int width) {
     return LineRows(std::move(rows));
   }
   std::vector<int> widths;
+  std::u32string chars;
   widths.reserve(fragments_length(frags));
   for (const auto& f : frags) {
     for (const char32_t c : f.text) widths.push_back(char_width(c));
+    if (options_.wrap_at_words) chars += f.text;
   }
   std::size_t i = 0;
   int wrap = 0;
@@ -156,6 +169,10 @@ Window::LineRows Window::rows_of(std::size_t line_index, int width) {
     while (i < widths.size() && (used + widths[i] <= room || i == row.start)) {
       used += widths[i];
       ++i;
+    }
+    if (options_.wrap_at_words) {
+      const std::size_t end = word_boundary_before(chars, row.start, i);
+      for (; i > end; --i) used -= widths[i - 1];
     }
     row.end = i;
     const bool full = used >= room;

@@ -25,8 +25,10 @@ struct WindowOptions {
   std::function<std::string()> get_style;  // appended to `style` at each redraw
   Align align = Align::Left;
   bool wrap_lines = false;
+  bool wrap_at_words = false;  // wrapped rows end after a blank where the row has one
   bool dont_extend_width = false;   // never wider than the content asks
   bool dont_extend_height = false;  // never taller than the content asks
+  bool dont_shrink_width = false;   // on a short row its neighbours give way first
   std::vector<std::shared_ptr<Margin>> left_margins{};
   std::vector<std::shared_ptr<Margin>> right_margins{};
   // On a long line (one the control gives in pieces) every row after the first is laid out with

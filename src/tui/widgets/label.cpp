@@ -13,6 +13,7 @@ Label::Label(Fragments text, LabelOptions options) : text_(std::move(text)) {
   w.style = join_styles("class:label", options.style);
   w.width = options.width;
   w.wrap_lines = true;
+  w.wrap_at_words = true;
   w.dont_extend_height = options.dont_extend_height;
   w.dont_extend_width = options.dont_extend_width;
   w.align = options.align;
