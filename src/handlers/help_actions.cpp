@@ -41,6 +41,6 @@ void handle_third_party_licenses() {
   show_scrollable_dialog("third-party-licenses", get_third_party_licenses(), plain_text_lexer());
 }
 
-void handle_about() { show_message("About", get_about_frames(), kAboutFrameSeconds); }
+void handle_about() { show_message("About", get_about_frames(), kAboutFrameSeconds, fit_about_frame); }
 
 }  // namespace plok
