@@ -253,6 +253,20 @@ void Window::show_at_bottom(std::size_t bottom_line, int bottom_row, int width, 
   vertical_scroll_ = l;
 }
 
+void Window::fill_to_text_end(int width, int height) {
+  // The top line may have fewer rows at the new width than the row the view started at.
+  const int top_rows = static_cast<int>(rows_of(vertical_scroll_, width).size_up_to(
+      static_cast<std::size_t>(vertical_scroll_row_) + 1));
+  vertical_scroll_row_ = std::min(vertical_scroll_row_, std::max(top_rows - 1, 0));
+  int rows = -vertical_scroll_row_;
+  for (std::size_t l = vertical_scroll_; l < content_.line_count && rows < height; ++l) {
+    rows += static_cast<int>(rows_of(l, width).size_up_to(static_cast<std::size_t>(height - rows)));
+  }
+  if (rows >= height) return;
+  const std::size_t last = content_.line_count - 1;
+  show_at_bottom(last, static_cast<int>(rows_of(last, width).size()) - 1, width, height);
+}
+
 void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) {
   std::string style = join_styles(parent_style, options_.style);
   if (options_.get_style) style = join_styles(style, options_.get_style());
@@ -316,6 +330,9 @@ void Window::keep_cursor_in_view() {
       show_at_bottom(last, static_cast<int>(rows_of(last, width).size()) - 1, width, height);
     }
   }
+  const bool resized = render_info_.window_width > 0 &&
+                       (width != render_info_.window_width || height != render_info_.window_height);
+  if (resized && content_.line_count > 0 && width > 0 && height > 0) fill_to_text_end(width, height);
   if (!content_.cursor || width <= 0 || height <= 0) {
     horizontal_scroll_ = 0;
     return;
