@@ -47,10 +47,11 @@ TEST(SmallTerminal, BottomRowCutsTheKeyHintBeforeTheCursorPosition) {
 TEST(SmallTerminal, ControlCharactersInTheFileNameStayOnTheTopRow) {
   Sandbox sandbox;
   PtySession session(sandbox.plok({"two\nlines.txt"}), {12, 60});
-  ASSERT_TRUE(session.wait_for([](const VirtualScreen& s) { return s.text_at(0).starts_with(" two^Jlines.txt"); }))
-      << session.report();
-  // The text area starts right below: its first line number stands on the second row.
-  EXPECT_NE(session.screen().text_at(1).find('1'), std::string::npos) << session.report();
+  ASSERT_TRUE(session.wait_for_text(" two^Jlines.txt")) << session.report();
+  // The text area starts right below the status row, which takes one row, not two.
+  const int status_row = *session.screen().row_containing(" two^Jlines.txt");
+  EXPECT_EQ(trim_right(session.screen().text_at(status_row)), " two^Jlines.txt") << session.report();
+  EXPECT_EQ(trim_right(session.screen().text_at(status_row + 1)), "1") << session.report();
 }
 
 // The text of `row` from `column` on, up to the end of its words (two blanks or the frame).
