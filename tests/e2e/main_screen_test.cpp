@@ -149,20 +149,22 @@ TEST(Resize, TheViewIsFilledAsAtAFreshStart) {
   for (const auto& c : cases) {
     Sandbox sandbox;
     sandbox.write_file("notes.txt", c.content);
+    const std::string tail = c.content.substr(c.content.size() - 3);
     PtySession resized(sandbox.plok({"notes.txt"}), c.sizes.front());
     ASSERT_TRUE(resized.wait_for(bottom_bar_drawn)) << resized.report();
     resized.type(c.key);
-    const std::string tail = c.content.substr(c.content.size() - 3);
+    ASSERT_TRUE(resized.wait_for_text(tail)) << c.name << "\n" << resized.report();
+    // Every size is compared, so each one is drawn before the next resize.
     for (std::size_t i = 1; i < c.sizes.size(); ++i) {
-      ASSERT_TRUE(resized.wait_for_text(tail)) << c.name << "\n" << resized.report();
       resized.resize(c.sizes[i]);
+      PtySession fresh(sandbox.plok({"notes.txt"}), c.sizes[i]);
+      ASSERT_TRUE(fresh.wait_for(bottom_bar_drawn)) << fresh.report();
+      fresh.type(c.key);
+      ASSERT_TRUE(fresh.wait_for_text(tail)) << c.name << "\n" << fresh.report();
+      EXPECT_TRUE(resized.wait_for([&](const VirtualScreen& s) { return text_rows(s) == text_rows(fresh.screen()); }))
+          << c.name << " at " << c.sizes[i].cols << " columns\n" << resized.report() << "\nfresh start:\n"
+          << fresh.report();
     }
-    PtySession fresh(sandbox.plok({"notes.txt"}), c.sizes.back());
-    ASSERT_TRUE(fresh.wait_for(bottom_bar_drawn)) << fresh.report();
-    fresh.type(c.key);
-    ASSERT_TRUE(fresh.wait_for_text(tail)) << c.name << "\n" << fresh.report();
-    EXPECT_TRUE(resized.wait_for([&](const VirtualScreen& s) { return text_rows(s) == text_rows(fresh.screen()); }))
-        << c.name << "\n" << resized.report() << "\nfresh start:\n" << fresh.report();
   }
 }
 
