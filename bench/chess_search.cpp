@@ -2,13 +2,18 @@
 // the first result past one second, from the start position and two middle-game positions; and
 // the time the engine takes to answer under the game's own limits (results taken for a second,
 // a depth given up after two, deepening ended by a forced mate) in a mate in one after a long
-// game, a mate in two and a quiet open middlegame. One thread; a fresh searcher per run.
+// game, a mate in two and a quiet open middlegame; and how soon a stop request ends a search.
+// A fresh searcher per run.
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
 #include <time.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "util/super_important_modules/korvex.h"
@@ -38,11 +43,13 @@ std::vector<Position> game(const std::vector<std::string>& moves) {
   return positions;
 }
 
-double thread_cpu_seconds() {
+double cpu_seconds_of(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+double thread_cpu_seconds() { return cpu_seconds_of(CLOCK_THREAD_CPUTIME_ID); }
 
 void search_one_second(benchmark::State& state, const Position& pos) {
   std::uint64_t nodes = 0;
@@ -145,5 +152,51 @@ void BM_AnswerQuietOpenGame(benchmark::State& state) {
                            "e8g8"}));
 }
 BENCHMARK(BM_AnswerQuietOpenGame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The longest wait between a stop request and the search's return, as Esc sees it, over stops at
+// every 30 ms of the first one and a half seconds of processor time of a search without a
+// deadline from the open position, while the tables take entries. The search thread's own
+// processor time after the request is reported too: on a busy machine the wall clock also counts
+// other programs' turns.
+void BM_StopLatency(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const Position pos = play({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "c2c3", "g8f6", "d2d3", "d7d6",
+                             "e1g1", "e8g8"});
+  double worst_ms = 0;
+  double worst_cpu_ms = 0;
+  double total_ms = 0;
+  int stops = 0;
+  for (auto _ : state) {
+    for (int after_ms = 30; after_ms <= 1500; after_ms += 30) {
+      std::atomic<bool> stop = false;
+      Searcher searcher;
+      const std::vector<Position> history = {pos};
+      double cpu_at_return = 0;
+      std::thread thinker([&] {
+        searcher.search(pos, history, [](const SearchResult&) { return true; }, SearchLimits{&stop, std::nullopt});
+        cpu_at_return = thread_cpu_seconds();
+      });
+      clockid_t thinker_clock{};
+      pthread_getcpuclockid(thinker.native_handle(), &thinker_clock);
+      // Counted in the search's own processor time, so that a busy machine still reaches the sizes.
+      double cpu_at_request = 0;
+      while ((cpu_at_request = cpu_seconds_of(thinker_clock)) * 1e3 < after_ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      const auto asked = Clock::now();
+      stop = true;
+      thinker.join();
+      const double waited = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+      worst_ms = std::max(worst_ms, waited);
+      worst_cpu_ms = std::max(worst_cpu_ms, (cpu_at_return - cpu_at_request) * 1e3);
+      total_ms += waited;
+      ++stops;
+    }
+  }
+  state.counters["worst_stop_ms"] = worst_ms;
+  state.counters["worst_stop_cpu_ms"] = worst_cpu_ms;
+  state.counters["mean_stop_ms"] = total_ms / stops;
+}
+BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

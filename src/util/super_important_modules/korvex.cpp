@@ -551,13 +551,16 @@ void order_moves(const Position& pos, int least, std::vector<ScoredMove>& moves)
 
 }  // namespace
 
-// Room for the entries of a search of about a second from the start, so that the tables need not
-// grow step by step first: 8 MB each.
-constexpr std::size_t SEARCH_TABLE_BUCKETS = std::size_t{1} << 20;
+// Buckets for a table's largest size from the start: growing rehashes every entry, a quarter of a
+// second that no stop request could interrupt. 32 MB and 16 MB.
+constexpr std::size_t buckets_for(std::size_t limit) { return std::bit_ceil((limit + 1) * 4 / 3 + 1); }
+constexpr std::size_t SCORE_TABLE_BUCKETS = buckets_for(SCORE_TABLE_LIMIT);
+constexpr std::size_t MOVE_TABLE_BUCKETS = buckets_for(MOVE_TABLE_LIMIT);
+static_assert(SCORE_TABLE_BUCKETS * 3 >= (SCORE_TABLE_LIMIT + 1) * 4 && MOVE_TABLE_BUCKETS * 3 >= (MOVE_TABLE_LIMIT + 1) * 4);
 
 struct Searcher::Tables {
-  FlatTable<ScoreKey, Entry, ScoreKeyHash> tp_score{SEARCH_TABLE_BUCKETS};
-  FlatTable<StoredPosition, Move, PositionProbeHash> tp_move{SEARCH_TABLE_BUCKETS};
+  FlatTable<ScoreKey, Entry, ScoreKeyHash> tp_score{SCORE_TABLE_BUCKETS};
+  FlatTable<StoredPosition, Move, PositionProbeHash> tp_move{MOVE_TABLE_BUCKETS};
   FlatTable<StoredPosition, bool, PositionProbeHash> history;
   std::vector<std::vector<ScoredMove>> move_buffers;  // one per level of the bound recursion
   std::size_t level = 0;

@@ -24,7 +24,7 @@ inline constexpr int PIECE_P = 100, PIECE_N = 280, PIECE_B = 320, PIECE_R = 479,
 inline constexpr int MATE_LOWER = PIECE_K - 10 * PIECE_Q;
 inline constexpr int MATE_UPPER = PIECE_K + 10 * PIECE_Q;
 // What the search tables may hold before they are emptied: about what a search of one to two
-// seconds stores (entries of 56 and 48 bytes plus their buckets, about 210 MB at most).
+// seconds stores (entries of 56 and 48 bytes, 170 MB, plus 48 MB of buckets held from the start).
 inline constexpr std::size_t SCORE_TABLE_LIMIT = std::size_t{1} << 21;
 inline constexpr std::size_t MOVE_TABLE_LIMIT = std::size_t{1} << 20;
 inline constexpr int QS_LIMIT = 219;
