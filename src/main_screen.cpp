@@ -48,11 +48,13 @@ tui::ContainerPtr top_status_bar() {
   return status_window(get_statusbar_top_text, std::move(options));
 }
 
-// Two windows in one row; the right one keeps to the right edge.
+// Two windows in one row; the right one keeps to the right edge and stays whole on a narrow
+// terminal: the fixed key hint is cut first, never the cursor position.
 tui::ContainerPtr bottom_status_bar() {
   tui::WindowOptions right_options;
   right_options.align = tui::Align::Right;
   right_options.dont_extend_width = true;
+  right_options.dont_shrink_width = true;
   tui::SplitOptions row_options;
   row_options.style = "class:statusbar";
   row_options.height = tui::Dimension::exact(1);

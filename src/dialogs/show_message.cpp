@@ -13,8 +13,16 @@ constexpr int MESSAGE_WIDTH = 80;
 
 std::shared_ptr<ClosableDialog> build_and_show(const std::string& title, const std::string& first_text,
                                                std::optional<std::vector<std::string>> toggle_texts,
-                                               double toggle_interval) {
-  auto label = std::make_shared<tui::Label>(tui::to_u32(first_text));
+                                               double toggle_interval, FitMessage fit) {
+  tui::LabelOptions label_options;
+  if (fit) {
+    label_options.fit = [fit = std::move(fit)](const tui::Fragments& text, int width, int height) {
+      std::u32string whole;
+      for (const auto& f : text) whole += f.text;
+      return tui::Fragments{{"", tui::to_u32(fit(tui::to_utf8(whole), width, height)), {}}};
+    };
+  }
+  auto label = std::make_shared<tui::Label>(tui::to_u32(first_text), std::move(label_options));
   auto body = std::make_shared<tui::HSplit>(std::vector<tui::ContainerPtr>{label});
   auto close_button = std::make_shared<tui::Button>(U"Close");
   tui::DialogOptions options;
@@ -35,12 +43,12 @@ std::shared_ptr<ClosableDialog> build_and_show(const std::string& title, const s
 
 std::shared_ptr<ClosableDialog> show_message(const std::string& title, const std::string& text,
                                              double toggle_interval) {
-  return build_and_show(title, text, std::nullopt, toggle_interval);
+  return build_and_show(title, text, std::nullopt, toggle_interval, {});
 }
 
 std::shared_ptr<ClosableDialog> show_message(const std::string& title, const std::vector<std::string>& texts,
-                                             double toggle_interval) {
-  return build_and_show(title, texts.empty() ? std::string() : texts.front(), texts, toggle_interval);
+                                             double toggle_interval, FitMessage fit) {
+  return build_and_show(title, texts.empty() ? std::string() : texts.front(), texts, toggle_interval, std::move(fit));
 }
 
 }  // namespace plok

@@ -40,6 +40,7 @@ std::shared_ptr<ClosableDialog> show_scrollable_dialog(const std::string& title,
   area_options.height = FILL_SCREEN;
   area_options.scrollbar = true;
   area_options.read_only = true;
+  area_options.wrap_at_words = true;
   area_options.lexer = std::move(lexer);
   auto text_area = std::make_shared<tui::TextArea>(std::move(area_options));
   // The text starts at its top, not where setting it left the cursor.

@@ -41,6 +41,6 @@ void handle_third_party_licenses() {
   show_scrollable_dialog("third-party-licenses", get_third_party_licenses(), plain_text_lexer());
 }
 
-void handle_about() { show_message("About", get_about_frames(), ABOUT_FRAME_SECONDS); }
+void handle_about() { show_message("About", get_about_frames(), ABOUT_FRAME_SECONDS, fit_about_frame); }
 
 }  // namespace plok

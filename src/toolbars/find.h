@@ -1,6 +1,6 @@
 #pragma once
 // The find toolbar: "Find:", the find field, the buttons "Up (F2)" and "Down (F3)", the "Match
-// Case" box and "Close (Esc)", framed in one row.
+// Case" box and "Close (Esc)", framed in one row; shorter texts on terminals too narrow for these.
 #include "tui/layout/container.h"
 
 namespace plok {

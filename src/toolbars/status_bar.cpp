@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "globals.h"
+#include "tui/text/control_chars.h"
 #include "tui/widgets/text_area.h"
 #include "util/editing/editing_primitives.h"
 
@@ -27,6 +29,23 @@ std::string statusbar_style(const std::string& own_class = "") {
 
 tui::Document main_document() {
   return globals.text_field ? globals.text_field->document() : tui::Document();
+}
+
+// The path as typed, its control characters shown as in the text: a line break in a file name
+// must not break the row.
+tui::Fragments path_fragments(const std::u32string& path) {
+  tui::Fragments fragments;
+  std::u32string run;
+  for (const char32_t c : path) {
+    if (!tui::is_control_character(c)) {
+      run.push_back(c);
+      continue;
+    }
+    if (!run.empty()) fragments.push_back({statusbar_style(), std::exchange(run, {}), {}});
+    fragments.push_back({statusbar_style("control-character"), tui::caret_notation(c), {}});
+  }
+  if (!run.empty() || fragments.empty()) fragments.push_back({statusbar_style(), run, {}});
+  return fragments;
 }
 
 // While the find toolbar is open the match count wins over the selection.
@@ -53,7 +72,7 @@ std::string format_cursor_position(const std::string& information, std::size_t r
 }
 
 tui::Fragments get_statusbar_top_text() {
-  tui::Fragments fragments{{statusbar_style(), tui::to_u32(" " + globals.file_path), {}}};
+  tui::Fragments fragments = path_fragments(tui::to_u32(" " + globals.file_path));
   if (text_is_unsaved()) fragments.push_back({statusbar_style(), U"*", {}});
   if (globals.read_only) {
     fragments.push_back({statusbar_style(), U" ", {}});

@@ -11,6 +11,8 @@ namespace {
 
 // Wide enough to take all the room the row leaves.
 constexpr int FIELD_PREFERRED_WIDTH = 1000;
+// The least a field gets before the row switches to a shorter look.
+constexpr int FIELD_MIN_WIDTH = 10;
 
 // Never narrower than it asks to be: on a tight row the field gives way, not a button.
 class KeepWidth : public tui::Wrapper {
@@ -21,6 +23,37 @@ class KeepWidth : public tui::Wrapper {
     d.min = d.preferred;
     return d;
   }
+};
+
+// Takes the widest look that leaves the field its room at the width it is drawn in.
+class FittingRow : public tui::Wrapper {
+ public:
+  FittingRow(tui::ContainerPtr row, tui::ContainerPtr field, ToolbarLooks looks)
+      : Wrapper(std::move(row)), field_(std::move(field)), looks_(std::move(looks)) {}
+
+  void write_to_screen(tui::RenderContext& ctx, const tui::Rect& rect, const std::string& parent_style) override {
+    fit(rect.width);
+    Wrapper::write_to_screen(ctx, rect, parent_style);
+  }
+
+ private:
+  void fit(int width) {
+    for (const auto& look : looks_) {
+      look();
+      if (width - width_besides_field(width) >= FIELD_MIN_WIDTH) return;
+    }
+  }
+
+  int width_besides_field(int width) const {
+    int used = 0;
+    for (const auto& child : inner()->children()) {
+      if (child != field_) used += child->preferred_width(width).preferred;
+    }
+    return used;
+  }
+
+  tui::ContainerPtr field_;
+  ToolbarLooks looks_;
 };
 
 }  // namespace
@@ -34,20 +67,21 @@ std::shared_ptr<tui::TextArea> toolbar_field() {
   return std::make_shared<tui::TextArea>(std::move(options));
 }
 
-tui::ContainerPtr toolbar_label(std::u32string text) {
+std::shared_ptr<tui::Label> toolbar_label(std::u32string text) {
   tui::LabelOptions options;
-  options.width = tui::Dimension::exact(static_cast<int>(text.size()));
   options.dont_extend_width = true;
   return std::make_shared<tui::Label>(std::move(text), std::move(options));
 }
 
-tui::ContainerPtr toolbar_frame(std::vector<tui::ContainerPtr> elements) {
+tui::ContainerPtr toolbar_frame(std::vector<tui::ContainerPtr> elements, const tui::ContainerPtr& field,
+                                ToolbarLooks looks) {
   for (auto& element : elements) {
-    if (!std::dynamic_pointer_cast<tui::TextArea>(element)) element = std::make_shared<KeepWidth>(element);
+    if (element != field) element = std::make_shared<KeepWidth>(element);
   }
   auto row = std::make_shared<tui::VSplit>(std::move(elements));
   row->set_key_bindings(get_find_and_replace_toolbar_key_bindings());
-  return std::make_shared<tui::Frame>(row, std::u32string(), "class:find-and-replace-toolbar");
+  return std::make_shared<tui::Frame>(std::make_shared<FittingRow>(row, field, std::move(looks)), std::u32string(),
+                                      "class:find-and-replace-toolbar");
 }
 
 }  // namespace plok

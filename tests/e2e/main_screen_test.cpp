@@ -125,6 +125,52 @@ TEST_F(EditorScreen, ResizeRedrawsForTheNewSize) {
   }
 }
 
+// The text area's rows as drawn: everything between the two status rows.
+std::string text_rows(const VirtualScreen& screen) {
+  std::string rows;
+  for (int row = 1; row + 1 < screen.size().rows; ++row) rows += trim_right(screen.text_at(row)) + "\n";
+  return rows;
+}
+
+// After resizes near the end of a wrapped line or of the text, the view is what a fresh start at
+// the last size with the cursor at the same place shows: no blank rows below the text's end.
+TEST(Resize, TheViewIsFilledAsAtAFreshStart) {
+  std::string lines;
+  for (int i = 1; i <= 300; ++i) lines += "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 9) * 11, 'w') + "\n";
+  lines += "the end";  std::string long_line;
+  for (int i = 0; i < 100000; ++i) long_line += "abcdefghi ";
+  long_line += "end";
+  const struct {
+    const char* name;
+    std::string content;
+    const char* key;  // to the end: End on the line, Ctrl+End in the text
+    std::vector<TermSize> sizes;
+  } cases[] = {
+      {"long line", long_line, "\x1b[F", {{40, 120}, {40, 160}}},
+      {"many lines", lines, "\x1b[1;5F", {{40, 120}, {40, 40}, {40, 120}}},
+  };
+  for (const auto& c : cases) {
+    Sandbox sandbox;
+    sandbox.write_file("notes.txt", c.content);
+    const std::string tail = c.content.substr(c.content.size() - 3);
+    PtySession resized(sandbox.plok({"notes.txt"}), c.sizes.front());
+    ASSERT_TRUE(resized.wait_for(bottom_bar_drawn)) << resized.report();
+    resized.type(c.key);
+    ASSERT_TRUE(resized.wait_for_text(tail)) << c.name << "\n" << resized.report();
+    // Every size is compared, so each one is drawn before the next resize.
+    for (std::size_t i = 1; i < c.sizes.size(); ++i) {
+      resized.resize(c.sizes[i]);
+      PtySession fresh(sandbox.plok({"notes.txt"}), c.sizes[i]);
+      ASSERT_TRUE(fresh.wait_for(bottom_bar_drawn)) << fresh.report();
+      fresh.type(c.key);
+      ASSERT_TRUE(fresh.wait_for_text(tail)) << c.name << "\n" << fresh.report();
+      EXPECT_TRUE(resized.wait_for([&](const VirtualScreen& s) { return text_rows(s) == text_rows(fresh.screen()); }))
+          << c.name << " at " << c.sizes[i].cols << " columns\n" << resized.report() << "\nfresh start:\n"
+          << fresh.report();
+    }
+  }
+}
+
 struct DecodingCase {
   std::string name;
   std::string bytes;

@@ -52,7 +52,8 @@ class UnsavedWork : public ::testing::Test {
   std::optional<PtySession> session_;
 };
 
-// The dialog's text with its lines joined (it wraps at a fixed width) and its frame left out.
+// The dialog's text with its lines joined (it wraps at a fixed width) and its frame left out. A
+// row that ends before the frame was broken after a blank, which joining puts back.
 std::string dialog_text(const VirtualScreen& screen) {
   std::string text;
   for (int row = 0; row < screen.size().rows; ++row) {
@@ -61,8 +62,9 @@ std::string dialog_text(const VirtualScreen& screen) {
     const auto right = line.rfind(" │");
     if (left == std::string::npos || right == std::string::npos || right <= left) continue;
     line = line.substr(left + std::string("│ ").size(), right - left - std::string("│ ").size());
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line;
+    const std::size_t end = line.find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    text += line.substr(0, end + 1) + (end + 1 < line.size() ? " " : "");
   }
   return text;
 }
@@ -125,6 +127,16 @@ TEST_F(UnsavedWork, TheNextStartSaysWhereTheTextIsWhenItIsNewer) {
   ASSERT_TRUE(session_->wait_for_text(TITLE)) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing(NOTICE)) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("original")) << "nothing loaded from it";
+}
+
+TEST_F(UnsavedWork, AtEightyColumnsTheNoticeBreaksBetweenWords) {
+  std::filesystem::last_write_time(file_, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  std::ofstream(saved(), std::ios::binary) << "rescued\n";
+  open();
+  ASSERT_TRUE(session_->wait_for_text(kTitle)) << session_->report();
+  EXPECT_TRUE(session_->screen().row_containing("The text you had not saved when plok was last closed is in"))
+      << session_->report();
+  EXPECT_TRUE(session_->screen().row_containing("'notes.txt.save'.")) << session_->report();
 }
 
 TEST_F(UnsavedWork, AnOlderSaveFileIsNotMentioned) {

@@ -13,6 +13,16 @@ constexpr int WHEEL_LINES = 3;
 
 int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
 
+// Where a row of `text` that would end at `end` ends instead so that no word is split: after
+// the row's last blank, or at `end` when the row ends between words or holds one long word.
+std::size_t word_boundary_before(const std::u32string& text, std::size_t start, std::size_t end) {
+  if (end >= text.size() || text[end] == U' ' || text[end - 1] == U' ') return end;
+  for (std::size_t i = end - 1; i > start; --i) {
+    if (text[i - 1] == U' ') return i;
+  }
+  return end;
+}
+
 }  // namespace
 
 Margin::~Margin() = default;
@@ -30,6 +40,7 @@ Dimension Window::preferred_width(int max_available) {
   Dimension d;
   d.preferred = wanted ? *wanted + margins : 0;
   if (options_.dont_extend_width) d.max = d.preferred;
+  if (options_.dont_shrink_width) d.min = d.preferred;
   return d;
 }
 
@@ -143,9 +154,11 @@ Window::LineRows Window::rows_of(std::size_t line_index, int width) {
     return LineRows(std::move(rows));
   }
   std::vector<int> widths;
+  std::u32string chars;
   widths.reserve(fragments_length(frags));
   for (const auto& f : frags) {
     for (const char32_t c : f.text) widths.push_back(char_width(c));
+    if (options_.wrap_at_words) chars += f.text;
   }
   std::size_t i = 0;
   int wrap = 0;
@@ -156,6 +169,10 @@ Window::LineRows Window::rows_of(std::size_t line_index, int width) {
     while (i < widths.size() && (used + widths[i] <= room || i == row.start)) {
       used += widths[i];
       ++i;
+    }
+    if (options_.wrap_at_words) {
+      const std::size_t end = word_boundary_before(chars, row.start, i);
+      for (; i > end; --i) used -= widths[i - 1];
     }
     row.end = i;
     const bool full = used >= room;
@@ -236,6 +253,20 @@ void Window::show_at_bottom(std::size_t bottom_line, int bottom_row, int width, 
   vertical_scroll_ = l;
 }
 
+void Window::fill_to_text_end(int width, int height) {
+  // The top line may have fewer rows at the new width than the row the view started at.
+  const int top_rows = static_cast<int>(rows_of(vertical_scroll_, width).size_up_to(
+      static_cast<std::size_t>(vertical_scroll_row_) + 1));
+  vertical_scroll_row_ = std::min(vertical_scroll_row_, std::max(top_rows - 1, 0));
+  int rows = -vertical_scroll_row_;
+  for (std::size_t l = vertical_scroll_; l < content_.line_count && rows < height; ++l) {
+    rows += static_cast<int>(rows_of(l, width).size_up_to(static_cast<std::size_t>(height - rows)));
+  }
+  if (rows >= height) return;
+  const std::size_t last = content_.line_count - 1;
+  show_at_bottom(last, static_cast<int>(rows_of(last, width).size()) - 1, width, height);
+}
+
 void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) {
   std::string style = join_styles(parent_style, options_.style);
   if (options_.get_style) style = join_styles(style, options_.get_style());
@@ -299,6 +330,9 @@ void Window::keep_cursor_in_view() {
       show_at_bottom(last, static_cast<int>(rows_of(last, width).size()) - 1, width, height);
     }
   }
+  const bool resized = render_info_.window_width > 0 &&
+                       (width != render_info_.window_width || height != render_info_.window_height);
+  if (resized && content_.line_count > 0 && width > 0 && height > 0) fill_to_text_end(width, height);
   if (!content_.cursor || width <= 0 || height <= 0) {
     horizontal_scroll_ = 0;
     return;

@@ -25,8 +25,10 @@ struct WindowOptions {
   std::function<std::string()> get_style;  // appended to `style` at each redraw
   Align align = Align::Left;
   bool wrap_lines = false;
+  bool wrap_at_words = false;  // wrapped rows end after a blank where the row has one
   bool dont_extend_width = false;   // never wider than the content asks
   bool dont_extend_height = false;  // never taller than the content asks
+  bool dont_shrink_width = false;   // on a short row its neighbours give way first
   std::vector<std::shared_ptr<Margin>> left_margins{};
   std::vector<std::shared_ptr<Margin>> right_margins{};
   // On a long line (one the control gives in pieces) every row after the first is laid out with
@@ -115,6 +117,9 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
   // rows above it as fit.
   void show_at_bottom(std::size_t bottom_line, int bottom_row, int width, int height);
   void scroll_to_cursor(const Point& cursor, int width, int height);
+  // After a change of size: rows left blank below the text's end go to the text above it, so
+  // the view is as full as a fresh start would show it.
+  void fill_to_text_end(int width, int height);
   // `frags` hold the line's characters from `base` on.
   void draw_row(RenderContext& ctx, const Row& row, const Fragments& frags, std::size_t base, int x, int y, int width,
                 const std::string& style, DrawnRow& drawn);

@@ -17,6 +17,7 @@ class Button : public Wrapper {
 
   const std::u32string& text() const { return text_; }
   void set_text(std::u32string text) { text_ = std::move(text); }
+  void set_width(int width) { width_ = width; }  // below the text's width plus 4, the text decides
   void set_handler(std::function<void()> handler) { handler_ = std::move(handler); }
   void click() const;
   const WindowPtr& window() const { return window_; }

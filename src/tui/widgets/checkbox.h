@@ -17,6 +17,7 @@ class Checkbox : public Wrapper {
   bool checked() const { return checked_; }
   void set_checked(bool value);  // calls back when the value changes
   void toggle() { set_checked(!checked_); }
+  void set_text(std::u32string text) { text_ = std::move(text); }
   void set_on_change(std::function<void(bool)> handler) { on_change_ = std::move(handler); }
   const WindowPtr& window() const { return window_; }
 

@@ -7,12 +7,13 @@ namespace tui {
 Label::Label(std::u32string text, LabelOptions options)
     : Label(Fragments{{"", std::move(text), {}}}, std::move(options)) {}
 
-Label::Label(Fragments text, LabelOptions options) : text_(std::move(text)) {
-  auto control = std::make_shared<FormattedTextControl>([this] { return text_; });
+Label::Label(Fragments text, LabelOptions options) : text_(std::move(text)), fit_(std::move(options.fit)) {
+  auto control = std::make_shared<FormattedTextControl>([this] { return shown(); });
   WindowOptions w;
   w.style = join_styles("class:label", options.style);
   w.width = options.width;
   w.wrap_lines = true;
+  w.wrap_at_words = true;
   w.dont_extend_height = options.dont_extend_height;
   w.dont_extend_width = options.dont_extend_width;
   w.align = options.align;
@@ -22,5 +23,17 @@ Label::Label(Fragments text, LabelOptions options) : text_(std::move(text)) {
 
 void Label::set_text(std::u32string text) { text_ = {{"", std::move(text), {}}}; }
 Fragments Label::fragments() const { return text_; }
+
+void Label::write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) {
+  drawn_size_ = {rect.width, rect.height};
+  Wrapper::write_to_screen(ctx, rect, parent_style);
+  drawn_size_.reset();
+}
+
+// Only while drawing is the room known; measuring asks for the whole text.
+Fragments Label::shown() const {
+  if (!fit_ || !drawn_size_) return text_;
+  return fit_(text_, drawn_size_->first, drawn_size_->second);
+}
 
 }  // namespace tui

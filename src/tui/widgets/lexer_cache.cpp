@@ -176,6 +176,8 @@ std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t
   if (!state && band_start() != static_cast<std::size_t>(-1) && row + BAND < band_start()) {
     clear();  // far above the band: start afresh
   }
+  // With nothing known (a new lexer, say) the text's start is: its state is the initial one.
+  if (!state) state = lexer_->initial_state();
   if (row - start > RESYNC_LINES) start_pass();  // `start` is 0 without a state
   if (pass_ && (!state || row - start > LineStatePass::EVERY)) {
     // Only from near enough: where the pass has not got yet, lexing from its last state could
@@ -184,8 +186,9 @@ std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t
     if (known && row - known->first <= RESYNC_LINES && (!state || known->first > start)) return std::move(*known);
   }
   // Far beyond what the pass has reached: a guess from a little above, put right once it gets
-  // there. Without a pass (a smaller text) the lines are lexed, at most a band of them.
-  if (!state || row - start > BAND || (pass_ && row - start > RESYNC_LINES)) {
+  // there. Without a pass (a smaller text) the lines are lexed, at most a band of them, so the
+  // colours there are exact from the first frame.
+  if (row - start > BAND || (pass_ && row - start > RESYNC_LINES)) {
     clear();
     start = row > RESYNC_LINES ? row - RESYNC_LINES : 0;
     state = lexer_->initial_state();

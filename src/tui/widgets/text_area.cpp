@@ -38,6 +38,7 @@ TextArea::TextArea(TextAreaOptions options)
   WindowOptions w;
   w.style = join_styles("class:text-area", options.style);
   w.wrap_lines = options.multiline && options.wrap_lines;
+  w.wrap_at_words = options.wrap_at_words;
   w.get_line_prefix = std::move(options.get_line_prefix);
   if (options.width) w.width = Dimension{0, UNBOUNDED, *options.width, 1};
   if (!options.multiline) {

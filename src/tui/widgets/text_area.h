@@ -30,6 +30,7 @@ struct TextAreaOptions {
   bool focusable = true;
   bool multiline = true;      // false: one row, scrolled sideways
   bool wrap_lines = true;
+  bool wrap_at_words = false;  // for reading prose: wrapped rows do not split words
 };
 
 class TextArea : public Wrapper {

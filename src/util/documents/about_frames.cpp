@@ -1,5 +1,6 @@
 #include "util/documents/about_frames.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -115,6 +116,65 @@ std::string get_text(MascotPicture picture) {
   text += get_version_info();
   text += "\n";
   return text;
+}
+
+namespace {
+
+// Frame rows in the order they give way: the empty first row, the row of blanks after the
+// picture, the picture's rows below the credit (from the bottom), those above the quotation.
+std::vector<std::size_t> rows_to_drop() {
+  std::vector<std::size_t> order{0, kPictureRows + 1};
+  for (std::size_t row = kPictureRows; row > kCaptions.back().row; --row) order.push_back(row);
+  for (std::size_t row = 1; row < kCaptions.front().row; ++row) order.push_back(row);
+  return order;
+}
+
+std::vector<std::string> split_rows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    rows.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) rows.push_back(text.substr(start));
+  return rows;
+}
+
+// Cuts up to `excess` blanks from the left of the rows that begin with one, the same number from
+// each, so the picture keeps its shape; the version text starts at the edge and keeps its place.
+void cut_left_blanks(std::vector<std::string>& rows, std::size_t excess) {
+  std::size_t cut = excess;
+  for (const std::string& row : rows) {
+    const std::size_t blanks = row.find_first_not_of(' ');
+    if (blanks != 0 && blanks != std::string::npos) cut = std::min(cut, blanks);
+  }
+  for (std::string& row : rows) {
+    if (!row.empty() && row.front() == ' ') row.erase(0, std::min(cut, row.size()));
+  }
+}
+
+}  // namespace
+
+std::string fit_about_frame(const std::string& frame, int width, int height) {
+  std::vector<std::string> rows = split_rows(frame);
+  std::size_t widest = 0;
+  for (const std::string& row : rows) widest = std::max(widest, row.size());
+  if (width > 0 && widest > static_cast<std::size_t>(width)) cut_left_blanks(rows, widest - static_cast<std::size_t>(width));
+  // A final line break shows as one more, empty row.
+  const int room = std::max(height - (frame.ends_with('\n') ? 1 : 0), 0);
+  std::vector<bool> dropped(rows.size(), false);
+  std::size_t kept = rows.size();
+  for (const std::size_t row : rows_to_drop()) {
+    if (kept <= static_cast<std::size_t>(room)) break;
+    if (row < rows.size()) {
+      dropped[row] = true;
+      --kept;
+    }
+  }
+  std::string fitted;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!dropped[i]) (fitted += rows[i]) += '\n';
+  }
+  return fitted;
 }
 
 std::vector<std::string> get_about_frames() {

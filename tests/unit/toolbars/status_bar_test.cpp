@@ -88,6 +88,22 @@ TEST_F(StatusBar, TopRowStylesKeepTheRowClassFirst) {
   EXPECT_EQ(got, expected);
 }
 
+TEST_F(StatusBar, ControlCharactersInThePathShowInCaretNotation) {
+  open("same", "same");
+  globals.file_path = "a\nb\tc\x7f";
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const auto& f : get_statusbar_top_text()) got.emplace_back(f.style, tui::to_utf8(f.text));
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"class:statusbar ", " a"},
+      {"class:statusbar class:control-character ", "^J"},
+      {"class:statusbar ", "b"},
+      {"class:statusbar class:control-character ", "^I"},
+      {"class:statusbar ", "c"},
+      {"class:statusbar class:control-character ", "^?"},
+  };
+  EXPECT_EQ(got, expected);
+}
+
 TEST_F(StatusBar, BottomLeftIsTheKeyHint) {
   const tui::Fragments fragments = get_statusbar_bottom_left_text();
   ASSERT_EQ(fragments.size(), 1u);

@@ -79,7 +79,7 @@ class Toolbars : public ::testing::Test {
   }
 
   void render() {
-    grid_ = tui::Screen(80, 24);
+    grid_ = tui::Screen(width_, 24);
     app_->render(grid_);
   }
 
@@ -105,6 +105,7 @@ class Toolbars : public ::testing::Test {
   MainScreen screen_;
   std::unique_ptr<tui::Application> app_;
   tui::Screen grid_{80, 24};
+  int width_ = 80;
 };
 
 TEST_F(Toolbars, ShowBelowTheTextInFramesThatTakeTheirRows) {
@@ -120,6 +121,26 @@ TEST_F(Toolbars, ShowBelowTheTextInFramesThatTakeTheirRows) {
   type(key_codes::CTRL_R);
   EXPECT_TRUE(shows("Replace: ") && shows("Replace (F4)") && shows("Replace All (F5)")) << screen_text();
   EXPECT_EQ(text_rows(), full - 6);
+}
+
+TEST_F(Toolbars, NarrowTerminalsShortenTheTextsBeforeTheFieldsOrButtonsAreCut) {
+  struct Case {
+    int width;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {80, {"Find:    needle", "< Up (F2)  >", "[ ] Match Case", "< Close (Esc) >", "Replace: pin", "Replace All (F5)"}},
+      {60, {"Find: needle", "< Up > < Down > [ ] Case < Close >", "Replace: pin", "Replace All (F5)"}},
+      {40, {"Find:needle", "< F2 >< F3 >[ ] Aa< Esc >", "With: pin", "< Replace > < All >"}},
+  };
+  for (const auto& c : cases) {
+    width_ = c.width;
+    open("a needle\n");
+    search("needle", true, "pin");
+    for (const auto& text : c.shown) EXPECT_TRUE(shows(text)) << c.width << ": " << text << "\n" << screen_text();
+    app_.reset();
+    reset_globals();
+  }
 }
 
 TEST_F(Toolbars, CtrlFSelectsTheOldSearchTextAndMovesToItsNextOccurrence) {

@@ -73,6 +73,46 @@ TEST(VSplit, RowOfWindowsWithRightAlignedTextAndInheritedStyle) {
   EXPECT_EQ(frame.style(19, 0), "class:statusbar");
 }
 
+TEST(VSplit, AWindowThatMustNotShrinkIsWholeWhileItsNeighbourIsCut) {
+  WindowOptions right;
+  right.align = Align::Right;
+  right.dont_extend_width = true;
+  right.dont_shrink_width = true;
+  VSplit row({text_window(U"a long key hint"), text_window(U"12:3", right)});
+  struct Case {
+    int width;
+    std::string shown;
+  };
+  for (const auto& c : {Case{20, "a long key hint 12:3"}, Case{10, "a long12:3"}, Case{3, "12:"}}) {
+    Frame frame(c.width, 1);
+    frame.draw(row);
+    EXPECT_EQ(frame.row(0), c.shown) << c.width;
+  }
+}
+
+TEST(Window, WrappingAtWordsKeepsWordsWholeAndSplitsOnlyWordsLongerThanARow) {
+  struct Case {
+    std::u32string text;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {U"one two three", {"one two", "three"}},
+      {U"abcdefghijk xy", {"abcdefgh", "ijk xy"}},  // a word longer than a row is split
+      {U"ab   cd", {"ab   cd"}},
+      {U"abcdefg  xyz", {"abcdefg", " xyz"}},  // the row may end between two blanks
+  };
+  WindowOptions options;
+  options.wrap_lines = true;
+  options.wrap_at_words = true;
+  for (const auto& c : cases) {
+    auto window = text_window(c.text, options);
+    Frame frame(8, 3);
+    frame.draw(*window);
+    for (std::size_t y = 0; y < c.rows.size(); ++y) EXPECT_EQ(frame.text(static_cast<int>(y)), c.rows[y]);
+    EXPECT_EQ(frame.text(static_cast<int>(c.rows.size())), "");
+  }
+}
+
 TEST(FloatContainer, CentredFloatAndFloatBelowTheCursor) {
   auto background = text_window(U"");
   auto centred = std::make_shared<Float>();

@@ -77,6 +77,21 @@ TEST(LexerCache, AFarJumpEndsWithTheColoursOfLexingFromTheTop) {
   EXPECT_EQ(flat(cache.line(text, far - 1)), expected);
 }
 
+// A text without a pass is lexed from the top when nothing is known: a new lexer (a language
+// found late) colours a line far down exactly from the first frame, and again after an edit.
+TEST(LexerCache, ANewLexerColoursASmallerTextExactlyAtOnce) {
+  std::u32string content = U"#\n";
+  for (int i = 0; i < 3000; ++i) content += U"x\n";
+  Text text = Text::from_u32(content);
+  LexerCache cache;
+  for (const std::size_t far : {2500u, 2900u, 600u}) {
+    cache.set_lexer(std::make_shared<HashLexer>());
+    EXPECT_EQ(flat(cache.line(text, far)), "class:c|x|") << far;
+  }
+  text = Text::from_u32(U"#" + content);
+  EXPECT_EQ(flat(cache.line(text, 2900)), "|x|");
+}
+
 // The pass's states after a run of edits are those of a pass from the top of the last text, and
 // after typing that keeps the rows it takes its earlier states back a little after the edit.
 TEST(LineStatePass, StatesAfterEditsAreExactAndTypingRejoinsTheEarlierOnes) {

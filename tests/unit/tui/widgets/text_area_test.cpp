@@ -162,6 +162,34 @@ TEST(TextArea, ScrollingKeepsTheCursorVisible) {
   EXPECT_EQ(g.text(0), "aaaa");
 }
 
+// Growing the window near the text's end fills the new rows with the text above, as a fresh draw
+// at that size does; growing it elsewhere keeps the top line.
+TEST(TextArea, AResizeLeavesNoBlankRowsBelowTheTextsEnd) {
+  std::u32string text;
+  for (int i = 0; i < 20; ++i) text += U"line" + std::u32string(static_cast<std::size_t>(i % 3) * 6, U'x') + U"\n";
+  text += U"end";
+  struct Case {
+    std::vector<std::pair<int, int>> sizes;  // width, height
+    std::size_t cursor;
+  };
+  for (const auto& c : {Case{{{8, 6}, {16, 6}}, text.size()},
+                        Case{{{16, 6}, {6, 6}, {16, 6}}, text.size()},
+                        Case{{{16, 4}, {16, 9}}, text.size()},
+                        Case{{{16, 4}, {16, 9}}, 0}}) {
+    auto resized = area(text);
+    resized->buffer().set_cursor_position(c.cursor);
+    Frame f = draw(*resized, c.sizes.front().first, c.sizes.front().second);
+    for (const auto& [w, h] : c.sizes) {
+      f = Frame(w, h);
+      f.draw(*resized, resized->window().get());
+    }
+    auto fresh_area = area(text);
+    fresh_area->buffer().set_cursor_position(c.cursor);
+    const Frame fresh = draw(*fresh_area, c.sizes.back().first, c.sizes.back().second);
+    for (int y = 0; y < c.sizes.back().second; ++y) EXPECT_EQ(f.text(y), fresh.text(y)) << "row " << y;
+  }
+}
+
 TEST(TextArea, ClickPlacesCursorThroughTheDisplayMappingAndDragSelects) {
   TextAreaOptions o;
   o.processors = {std::make_shared<TabsProcessor>(U'─', U'►')};

@@ -75,5 +75,34 @@ TEST(AboutFrames, BlinksAtThreeEightAndTenRaisesTheHandThenWinks) {
   }
 }
 
+TEST(AboutFrames, FittingKeepsTheQuotationCreditAndVersionWhole) {
+  const std::string frame = get_text(MascotPicture::Hand);
+  EXPECT_EQ(fit_about_frame(frame, 80, 40), frame);
+  struct Case {
+    int width, height;
+    std::size_t rows;  // all that fit beside the final empty row
+  };
+  for (const auto& c : {Case{75, 40, 29}, Case{75, 17, 16}, Case{70, 7, 6}}) {
+    const std::string fitted = fit_about_frame(frame, c.width, c.height);
+    const auto rows = rows_of(fitted);
+    EXPECT_EQ(rows.size(), c.rows) << c.width << "x" << c.height;
+    EXPECT_TRUE(fitted.ends_with(get_version_info() + "\n")) << fitted;
+    std::size_t quotation_rows = 0;
+    for (const auto& row : rows) {
+      EXPECT_LE(row.size(), static_cast<std::size_t>(c.width)) << row;
+      if (row.ends_with("The more features an application") || row.ends_with("provides, the harder will people") ||
+          row.ends_with("actually start using it.") || row.ends_with(" - An unknown Monkey (2019)")) {
+        ++quotation_rows;
+      }
+    }
+    EXPECT_EQ(quotation_rows, 4u) << fitted;
+  }
+  // The picture keeps its shape: every picture row loses the same blanks.
+  const auto whole = rows_of(frame);
+  const auto narrower = rows_of(fit_about_frame(frame, 74, 40));
+  ASSERT_EQ(narrower.size(), whole.size());
+  for (std::size_t row = 1; row <= 26; ++row) EXPECT_EQ(narrower[row], whole[row].substr(2)) << "row " << row;
+}
+
 }  // namespace
 }  // namespace plok
