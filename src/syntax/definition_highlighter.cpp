@@ -64,10 +64,11 @@ class LineRun {
         first_line_(state.at_first_line()), start_(from), pos_(from) {
     ++s_.generation;
     s_.paint.resize(line.size());
-    s_.stack.clear();
-    std::vector<std::shared_ptr<const Frame>> frames;
-    for (auto f = LineStateAccess::top(state); f; f = f->parent) frames.push_back(f);
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) s_.stack.push_back(Open{*it, NPOS});
+    // The frames from the root up, filled from the top down.
+    std::size_t count = 0;
+    for (const Frame* f = LineStateAccess::top(state).get(); f; f = f->parent.get()) ++count;
+    s_.stack.resize(count);
+    for (auto f = LineStateAccess::top(state); f; f = f->parent) s_.stack[--count] = Open{f, NPOS};
   }
 
   std::vector<Token> run() {

@@ -70,14 +70,17 @@ std::vector<std::u32string> listed_words(std::string_view pattern) {
   return words;
 }
 
-// Whether some inline option group mentions caseless matching, on or off; the pattern's
-// information does not tell which of its units fold case.
+// Whether some inline option setting turns caseless matching on (or may, after a reset); the
+// pattern's information does not tell which of its units fold case.
 bool sets_caseless(std::string_view pattern) {
-  for (std::size_t at = pattern.find("(?"); at != std::string_view::npos; at = pattern.find("(?", at + 2))
-    for (std::size_t i = at + 2; i < pattern.size() && (std::isalpha(static_cast<unsigned char>(pattern[i])) ||
-                                                         pattern[i] == '-' || pattern[i] == '^');
-         ++i)
-      if (pattern[i] == 'i') return true;
+  for (std::size_t at = pattern.find("(?"); at != std::string_view::npos; at = pattern.find("(?", at + 2)) {
+    for (std::size_t i = at + 2; i < pattern.size(); ++i) {
+      const char c = pattern[i];
+      if (c == '-') break;  // what follows turns options off
+      if (c == 'i' || c == '^') return true;
+      if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    }
+  }
   return false;
 }
 
