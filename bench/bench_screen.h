@@ -3,7 +3,7 @@
 // the focused element, no clipboard.
 #include <string_view>
 
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 class BenchScreen : public plok::ScreenAccess {
  public:

@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "util/super_important_modules/korvex.h"
-#include "util/super_important_modules/module2_util.h"
+#include "extras/chess/chess_engine.h"
+#include "extras/chess/chess_engine_thread.h"
 
 namespace {
 
-using namespace plok::korvex;
+using namespace plok::chess_engine;
 
 std::vector<Position> game(const std::vector<std::string>& moves);
 
@@ -114,9 +114,9 @@ void answer_time(benchmark::State& state, const std::vector<Position>& history) 
         history.back(), history,
         [&](const SearchResult& result) {
           depth = result.depth;
-          return Clock::now() - start <= seconds(plok::KorvexThread::THINKING_SECONDS);
+          return Clock::now() - start <= seconds(plok::chess::ChessEngineThread::THINKING_SECONDS);
         },
-        SearchLimits{nullptr, start + seconds(plok::KorvexThread::LONGEST_THINKING_SECONDS)});
+        SearchLimits{nullptr, start + seconds(plok::chess::ChessEngineThread::LONGEST_THINKING_SECONDS)});
     answer_seconds = std::chrono::duration<double>(Clock::now() - start).count();
     answer_cpu_seconds = thread_cpu_seconds() - cpu_start;
     nodes = searcher.nodes();

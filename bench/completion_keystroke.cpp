@@ -8,6 +8,7 @@
 #include <string>
 
 #include "completers/fuzzy_word_completer.h"
+#include "generated_c_source.h"
 #include "globals.h"
 #include "main_screen.h"
 #include "toolbars/status_bar.h"
@@ -15,8 +16,7 @@
 #include "tui/term/input_decoder.h"
 #include "tui/term/screen.h"
 #include "tui/widgets/text_area.h"
-#include "util/word_index.h"
-#include "generated_c_source.h"
+#include "util/text/word_index.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include <unistd.h>
 
 #include "bench_screen.h"
+#include "generated_c_source.h"
 #include "globals.h"
 #include "lexers/highlight_lexer.h"
 #include "processors/processor_chain.h"
 #include "syntax/registry.h"
-#include "toolbars/gui_helper.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "tui/text/buffer.h"
 #include "tui/widgets/buffer_control.h"
 #include "tui/widgets/checkbox.h"
 #include "tui/widgets/text_area.h"
-#include "util/focus_access.h"
-#include "util/process.h"
-#include "util/text_helper.h"
-#include "generated_c_source.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
+#include "util/system/process.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ void BM_KeystrokeToFrame(benchmark::State& state) {
     editor.buffer().insert_text(U"x");
     editor.draw_frame();
   }
-  state.counters["matches"] = static_cast<double>(plok::get_find_matches());
+  state.counters["matches"] = static_cast<double>(plok::count_find_matches());
 }
 BENCHMARK(BM_KeystrokeToFrame)
     ->ArgNames({"MB", "toolbar"})

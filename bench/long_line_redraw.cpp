@@ -15,7 +15,7 @@
 #include "tui/layout/window.h"
 #include "tui/text/buffer.h"
 #include "tui/widgets/buffer_control.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace {
 

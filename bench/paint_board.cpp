@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "util/super_important_modules/module3.h"
-#include "util/super_important_modules/paint_file.h"
-#include "util/super_important_modules/paint_screen.h"
+#include "extras/paint/paint_board.h"
+#include "extras/paint/paint_file.h"
+#include "extras/paint/paint_screen.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ BENCHMARK(BM_OpenBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A board opened once, with the control that draws it.
 struct OpenBoard {
-  std::shared_ptr<Board> board = create_board(saved_board().path(), 24, 80);
+  std::shared_ptr<PaintBoard> board = create_board(saved_board().path(), 24, 80);
   BoardControl control{board};
 };
 
@@ -127,7 +127,7 @@ BENCHMARK(BM_UndoAndRedraw)->Unit(benchmark::kMillisecond);
 
 // The worst fill: all of a blank board's million cells, then undone.
 void BM_FillWholeBoardAndUndo(benchmark::State& state) {
-  auto board = std::make_shared<Board>(blank_grid(SIDE, SIDE), "unused.paint");
+  auto board = std::make_shared<PaintBoard>(blank_grid(SIDE, SIDE), "unused.paint");
   BoardControl control(board);
   board->set_mode(Mode::FILL);
   for (auto _ : state) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "util/read_file.h"
+#include "util/files/read_file.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "bench_screen.h"
+#include "generated_c_source.h"
 #include "lexers/highlight_lexer.h"
 #include "processors/processor_chain.h"
 #include "syntax/registry.h"
 #include "tui/text/buffer.h"
 #include "tui/widgets/buffer_control.h"
-#include "util/focus_access.h"
-#include "generated_c_source.h"
+#include "util/editing/focus_access.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 # Writes OUTPUT, a C++ unit that holds the user documents as constants; with EMBED off, one that
 # holds none, so the program reads them from the current directory instead.
 # Usage: cmake -DOUTPUT=file.cpp -DEMBED=ON|OFF -DDOCUMENTS="name=path;..." -P embed_documents.cmake
-set(code "// Generated at build time by cmake/embed_documents.cmake.\n#include \"util/embedded_documents.h\"\n\nnamespace plok {\n")
+set(code "// Generated at build time by cmake/embed_documents.cmake.\n#include \"util/documents/embedded_documents.h\"\n\nnamespace plok {\n")
 foreach(entry IN LISTS DOCUMENTS)
   string(REGEX REPLACE "=.*" "" name "${entry}")
   string(REGEX REPLACE "^[^=]*=" "" path "${entry}")

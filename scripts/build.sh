@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+source scripts/compiler_cache.sh
 dir=$1; shift
-cmake -S . -B "$dir" -G Ninja -DPLOK_VERSION=1.0.3 "$@" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DPLOK_VERSION=1.0.3 "${launcher[@]}" "$@" >/dev/null
 cmake --build "$dir"

@@ -10,8 +10,7 @@ seconds=${1:-15}; shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(input_decoder style_markup lang_definition paint_file)
 build=$root/build-fuzz
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+source "$root/scripts/compiler_cache.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   -DPLOK_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config file dpkg-dev lintian sudo
+  build-essential cmake ninja-build ccache pkg-config file dpkg-dev lintian sudo
   libbz2-dev libpcre2-dev libutf8proc-dev libgtksourceview-5-common libmagic-dev libexpat1-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev

@@ -31,17 +31,18 @@ python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 100
 
 # Permission tests skip as the superuser: run their programs once more as an ordinary user.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" test -x "$root/build-test/tests/unit_util"; then
-  for program in unit_util unit_handlers; do
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && "${as_user[@]}" test -x "$root/build-test/tests/unit_handlers"; then
+  for program in unit_util_files unit_util_startup unit_handlers; do
     "${as_user[@]}" "$root/build-test/tests/$program" --gtest_brief=1
   done
 fi
 
-# Test programs whose code runs on more than one thread.
-threaded=(unit_dialogs unit_tui_app unit_tui_term unit_tui_widgets unit_syntax unit_toolbars unit_background_update
-          unit_util_super_important_modules)
+# Test programs whose code runs on more than one thread: those whose folder holds a THREADS file,
+# as the configure step lists them.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja "${optimised_lines[@]}" -DPLOK_SANITIZE_THREADS=ON \
   -DPLOK_BUILD_BENCH=OFF >/dev/null
+mapfile -t threaded < "$root/build-tsan/tests/threaded_programs.txt"
+[ "${#threaded[@]}" -gt 0 ] || { echo "no threaded test programs listed" >&2; exit 1; }
 cmake --build "$root/build-tsan" --target "${threaded[@]}"
 for program in "${threaded[@]}"; do
   TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/$program" --gtest_brief=1

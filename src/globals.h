@@ -3,6 +3,7 @@
 // definitions (directions, special characters).
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -40,7 +41,7 @@ struct Globals {
   std::uint64_t save_count = 0;  // saves begun; a check that read the file unlocked compares it
   std::string file_name;
   std::string file_path;  // as typed on the command line
-  std::atomic<bool> exit_request{false};  // read without the lock by the refresh thread
+  std::atomic<bool> exit_request{false};  // read without the lock by the refresh thread, every REFRESH_SUB_INTERVAL
   bool show_find_window = false;
   bool show_replace_window = false;
   std::shared_ptr<tui::Container> find_toolbar;
@@ -102,5 +103,9 @@ inline constexpr std::array<std::pair<char32_t, char32_t>, 5> special_char_mappi
     {U'"', U'"'},
     {U'\'', U'\''},
 }};
+
+// The refresh loop sleeps in steps of this length between its cycles, looking at `exit_request`
+// after each; the exit waits a little longer than one step so the loop has seen it.
+inline constexpr std::chrono::duration<double> REFRESH_SUB_INTERVAL{0.1};
 
 }  // namespace plok

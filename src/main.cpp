@@ -9,14 +9,13 @@
 #include "globals.h"
 #include "main_screen.h"
 #include "styles/merged_styles.h"
-#include "util/check_for_file.h"
-#include "util/check_for_terminal.h"
-#include "util/check_for_xclip.h"
-#include "util/command_line.h"
-#include "util/path_position.h"
-#include "util/print_text.h"
-#include "util/read_file.h"
-#include "util/update.h"
+#include "util/startup/check_for_file.h"
+#include "util/startup/check_for_terminal.h"
+#include "util/startup/check_for_xclip.h"
+#include "util/startup/command_line.h"
+#include "util/startup/print_text.h"
+#include "util/text/path_position.h"
+#include "util/update/update.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ int run(int argc, char** argv) {
   }
   check_for_terminal(globals.file_path);
   globals.file_name = base_name(globals.file_path);
-  globals.saved_text = read_file(globals.file_path);
+  globals.saved_text = text_to_edit(globals.file_path);
 
   return run_main_screen(options.place ? options.place : target.place);
 }

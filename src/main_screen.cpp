@@ -2,9 +2,12 @@
 
 #include <chrono>
 
-#include "background_update/auto_update_thread.h"
+#include "background_update/refresh_thread.h"
 #include "clipboards/wrapper_clipboard.h"
 #include "completers/fuzzy_word_completer.h"
+#include "extras/chess/chess_screen.h"
+#include "extras/paint/paint_board.h"
+#include "extras/paint/paint_file.h"
 #include "globals.h"
 #include "handlers/unsaved_work.h"
 #include "key_bindings/key_bindings.h"
@@ -14,7 +17,7 @@
 #include "processors/processor_chain.h"
 #include "styles/merged_styles.h"
 #include "toolbars/find.h"
-#include "toolbars/gui_helper.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "toolbars/replace.h"
 #include "toolbars/status_bar.h"
 #include "tui/app/application.h"
@@ -23,11 +26,9 @@
 #include "tui/layout/formatted_text_control.h"
 #include "tui/layout/split.h"
 #include "tui/widgets/menu_container.h"
-#include "util/git_markers.h"
-#include "util/lexer_selection.h"
-#include "util/super_important_modules/module2.h"
-#include "util/super_important_modules/module3.h"
-#include "util/super_important_modules/paint_file.h"
+#include "util/files/read_file.h"
+#include "util/git/git_markers.h"
+#include "util/language/lexer_selection.h"
 
 namespace plok {
 
@@ -93,6 +94,11 @@ void use_extra_screen(MainScreen& screen, std::shared_ptr<tui::Layout> layout, t
 
 }  // namespace
 
+tui::Text text_to_edit(const std::string& path) {
+  if (paint::is_paint_file_name(path)) return {};
+  return read_file(path);
+}
+
 MainScreen build_main_screen() {
   MainScreen screen;
   screen.text_area = main_text_area();
@@ -129,9 +135,9 @@ int run_main_screen(const std::optional<LineColumn>& start) {
   // The hidden extras' file names swap in their own layout and style at this point; the
   // editor's screen is built all the same.
   if (globals.file_path == chess::CHESS_FILE_NAME) {
-    use_extra_screen(screen, chess::do_super_important_things(), chess::chess_style());
+    use_extra_screen(screen, chess::build_chess_screen(), chess::chess_style());
   } else if (paint::is_paint_file_name(globals.file_path)) {
-    paint::PaintScreen paint_screen = paint::do_super_important_things();
+    paint::PaintScreen paint_screen = paint::build_paint_screen();
     use_extra_screen(screen, std::move(paint_screen.layout), std::move(paint_screen.style));
   }
   tui::Application app;
@@ -141,7 +147,7 @@ int run_main_screen(const std::optional<LineColumn>& start) {
   app.set_on_termination([rescue](int) { save_unsaved_work(rescue); });
   // Runs at the loop's first turn, so its message comes after the first screen.
   app.post([rescue] { show_unsaved_work_notice_if_any(rescue); });
-  AutoUpdateThread::start();
+  RefreshThread::start();
   try {
     return app.run();
   } catch (...) {

@@ -3,12 +3,14 @@
 // style, and the application that runs it.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "tui/layout/container.h"
 #include "tui/layout/layout.h"
 #include "tui/style/style.h"
+#include "tui/text/text.h"
 #include "tui/widgets/text_area.h"
-#include "util/line_column.h"
+#include "util/text/line_column.h"
 
 namespace tui {
 class Application;
@@ -22,6 +24,10 @@ struct MainScreen {
   std::shared_ptr<tui::Layout> layout;
   std::shared_ptr<const tui::MergedStyle> style;
 };
+
+// The text the editor opens for `path`: the file's, but nothing for a file that an extra's
+// screen reads itself (a paint board), which may be far too big or not text at all.
+tui::Text text_to_edit(const std::string& path);
 
 // Builds the screen from the editor state (`saved_text`, `read_only`) and stores its handles
 // in `globals`. Call once, after the start-up checks.

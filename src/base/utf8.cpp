@@ -52,7 +52,7 @@ char32_t decode(const unsigned char* p, int length) {
 }
 
 void append(std::string& out, char32_t c) {
-  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = REPLACEMENT;
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -71,17 +71,17 @@ void append(std::string& out, char32_t c) {
 }
 
 std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t stop) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
   while (i + 32 <= stop) {
     std::uint64_t words[4];
     std::memcpy(words, p + i, 32);
-    if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+    if ((words[0] | words[1] | words[2] | words[3]) & HIGH_BITS) break;
     i += 32;
   }
   while (i + 8 <= stop) {
     std::uint64_t word = 0;
     std::memcpy(&word, p + i, 8);
-    if (word & kHighBits) break;
+    if (word & HIGH_BITS) break;
     i += 8;
   }
   while (i < stop && p[i] < 0x80) ++i;
@@ -155,12 +155,12 @@ std::size_t byte_offset(std::string_view s, std::size_t index) {
 bool all_scalar_values(std::u32string_view text) {
   // Blocks without an early exit inside, which the compiler turns into vector code: lines of
   // a megabyte are checked on every keystroke.
-  constexpr std::size_t kBlock = 256;
+  constexpr std::size_t BLOCK = 256;
   const auto bad = [](char32_t c) { return static_cast<unsigned>(c - 0xD800U < 0x800U) | static_cast<unsigned>(c > 0x10FFFFU); };
   std::size_t i = 0;
-  for (; i + kBlock <= text.size(); i += kBlock) {
+  for (; i + BLOCK <= text.size(); i += BLOCK) {
     unsigned any = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) any |= bad(text[i + k]);
+    for (std::size_t k = 0; k < BLOCK; ++k) any |= bad(text[i + k]);
     if (any) return false;
   }
   for (; i < text.size(); ++i)
@@ -171,7 +171,7 @@ bool all_scalar_values(std::u32string_view text) {
 std::u32string sanitized(std::u32string_view text) {
   std::u32string out(text);
   for (char32_t& c : out)
-    if (!is_scalar_value(c)) c = kReplacement;
+    if (!is_scalar_value(c)) c = REPLACEMENT;
   return out;
 }
 
@@ -225,7 +225,7 @@ void to_u32(std::string_view bytes, std::u32string& out) {
       out.push_back(utf8::decode(p + i, length));
       i += static_cast<std::size_t>(length);
     } else {
-      out.push_back(utf8::kReplacement);
+      out.push_back(utf8::REPLACEMENT);
       i = length < 0 ? n : i + 1;  // a truncated sequence can only sit at the end
     }
   }

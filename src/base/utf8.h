@@ -8,7 +8,7 @@
 
 namespace base::utf8 {
 
-inline constexpr char32_t kReplacement = U'\uFFFD';
+inline constexpr char32_t REPLACEMENT = U'\uFFFD';
 
 inline bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "base/utf8.h"
-#include "util/base64.h"
-#include "util/unique_fd.h"
-#include "util/write_all.h"
+#include "util/system/unique_fd.h"
+#include "util/system/write_all.h"
+#include "util/text/base64.h"
 
 namespace plok {
 namespace {

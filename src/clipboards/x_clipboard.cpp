@@ -1,7 +1,7 @@
 #include "clipboards/x_clipboard.h"
 
 #include "base/utf8.h"
-#include "util/process.h"
+#include "util/system/process.h"
 
 namespace plok {
 namespace {

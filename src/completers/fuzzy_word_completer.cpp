@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tui/text/chars.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
 
 namespace plok {
 

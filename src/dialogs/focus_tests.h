@@ -1,7 +1,7 @@
 #pragma once
 // Where a key acts: the five focus tests the command handlers ask first. They read the screen
 // through the one seam the editing commands use, so tests can stand in for it.
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 

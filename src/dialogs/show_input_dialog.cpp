@@ -14,7 +14,7 @@
 namespace plok {
 namespace {
 
-constexpr int kDialogWidth = 50;
+constexpr int DIALOG_WIDTH = 50;
 
 using tui::Key;
 using tui::KeyCode;
@@ -69,7 +69,7 @@ std::shared_ptr<ClosableDialog> show_input_dialog(InputDialogOptions options) {
   dialog_options.title = tui::to_u32(options.title);
   dialog_options.body = body;
   dialog_options.buttons = {ok, cancel};
-  dialog_options.width = kDialogWidth;
+  dialog_options.width = DIALOG_WIDTH;
   dialog_options.modal = true;
   auto dialog = std::make_shared<ClosableDialog>(std::nullopt, 0, std::move(dialog_options));
 

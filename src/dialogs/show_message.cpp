@@ -9,7 +9,7 @@
 namespace plok {
 namespace {
 
-constexpr int kMessageWidth = 80;
+constexpr int MESSAGE_WIDTH = 80;
 
 std::shared_ptr<ClosableDialog> build_and_show(const std::string& title, const std::string& first_text,
                                                std::optional<std::vector<std::string>> toggle_texts,
@@ -21,7 +21,7 @@ std::shared_ptr<ClosableDialog> build_and_show(const std::string& title, const s
   options.title = tui::to_u32(title);
   options.body = body;
   options.buttons = {close_button};
-  options.width = kMessageWidth;
+  options.width = MESSAGE_WIDTH;
   options.modal = true;
   auto dialog = std::make_shared<ClosableDialog>(std::move(toggle_texts), toggle_interval, std::move(options));
   close_button->set_handler([weak = std::weak_ptr<ClosableDialog>(dialog)] {

@@ -13,7 +13,7 @@ namespace plok {
 namespace {
 
 // So large that the text area takes all the room the screen gives the dialog.
-constexpr int kFillScreen = 1000;
+constexpr int FILL_SCREEN = 1000;
 
 tui::KeyBindingsPtr scrollable_dialog_keys(const std::weak_ptr<ClosableDialog>& dialog) {
   using tui::Key;
@@ -36,8 +36,8 @@ std::shared_ptr<ClosableDialog> show_scrollable_dialog(const std::string& title,
                                                        tui::LineLexerPtr lexer) {
   tui::TextAreaOptions area_options;
   area_options.text = tui::to_u32(text);
-  area_options.width = kFillScreen;
-  area_options.height = kFillScreen;
+  area_options.width = FILL_SCREEN;
+  area_options.height = FILL_SCREEN;
   area_options.scrollbar = true;
   area_options.read_only = true;
   area_options.lexer = std::move(lexer);

@@ -12,14 +12,11 @@
 #include "tui/app/application.h"
 #include "tui/widgets/menu_container.h"
 #include "tui/widgets/text_area.h"
-#include "util/focus_access.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {
-
-// The refresh loop looks at `exit_request` after every sub-interval of this length.
-constexpr std::chrono::duration<double> kRefreshSubInterval{0.1};
 
 // Focuses a toolbar field and selects its text.
 void focus_and_select(const std::shared_ptr<tui::TextArea>& field) {
@@ -51,18 +48,18 @@ void handle_exit() {
         // A failed write is reported and the program stays, so the text is not lost.
         .save_and_exit =
             [] {
-              if (save_or_report()) exit_();
+              if (save_or_report()) end_program();
             },
-        .exit_without_saving = exit_,
+        .exit_without_saving = end_program,
     });
     return;
   }
-  exit_();
+  end_program();
 }
 
-void exit_() {
+void end_program() {
   globals.exit_request = true;
-  std::this_thread::sleep_for(kRefreshSubInterval * 1.5);
+  std::this_thread::sleep_for(REFRESH_SUB_INTERVAL * 1.5);
   if (tui::Application* app = tui::Application::current()) app->exit(0);
 }
 

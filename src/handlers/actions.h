@@ -10,7 +10,7 @@ void handle_exit();
 
 // Ends the program: sets `exit_request`, gives the refresh thread time to see it, and ends the
 // event loop.
-void exit_();
+void end_program();
 
 // F7: moves the focus to the menu bar, or from it back to the main text area.
 void handle_menu();

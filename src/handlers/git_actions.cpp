@@ -11,8 +11,8 @@
 #include "tui/widgets/button.h"
 #include "tui/widgets/label.h"
 #include "tui/widgets/menu_container.h"
-#include "util/git_helper.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/git/git_helper.h"
 
 namespace plok {
 namespace {

@@ -7,15 +7,15 @@
 #include "lexers/lexer_kind.h"
 #include "syntax/builtin_lexers.h"
 #include "syntax/registry.h"
-#include "util/about_frames.h"
-#include "util/help_documents.h"
+#include "util/documents/about_frames.h"
+#include "util/documents/help_documents.h"
 
 namespace plok {
 namespace {
 
-constexpr double kAboutFrameSeconds = 0.5;
+constexpr double ABOUT_FRAME_SECONDS = 0.5;
 
-constexpr const char* kReadmeHeader =
+constexpr const char* README_HEADER =
     "\n"
     "    Congratulations, you made it to the help page!\n"
     "    You can scroll through this document using the page up/page down keys or the mouse wheel.\n"
@@ -31,7 +31,7 @@ tui::LineLexerPtr plain_text_lexer() { return make_lexer(syntax::plain_text_lexe
 
 }  // namespace
 
-void handle_readme() { show_scrollable_dialog("Readme", kReadmeHeader + get_readme() + "\n", markdown_lexer()); }
+void handle_readme() { show_scrollable_dialog("Readme", README_HEADER + get_readme() + "\n", markdown_lexer()); }
 
 void handle_changelog() { show_scrollable_dialog("Changelog", get_changelog(), markdown_lexer()); }
 
@@ -41,6 +41,6 @@ void handle_third_party_licenses() {
   show_scrollable_dialog("third-party-licenses", get_third_party_licenses(), plain_text_lexer());
 }
 
-void handle_about() { show_message("About", get_about_frames(), kAboutFrameSeconds); }
+void handle_about() { show_message("About", get_about_frames(), ABOUT_FRAME_SECONDS); }
 
 }  // namespace plok

@@ -1,8 +1,8 @@
 #include "handlers/keys_clipboard.h"
 
 #include "tui/text/buffer.h"
-#include "util/focus_access.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "dialogs/show_input_dialog.h"
 #include "tui/text/buffer.h"
-#include "util/focus_access.h"
-#include "util/line_column.h"
+#include "util/editing/focus_access.h"
+#include "util/text/line_column.h"
 
 namespace plok {
 namespace {

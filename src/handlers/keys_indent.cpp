@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "handlers/keys_links.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "tui/text/buffer.h"
-#include "util/focus_access.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {
@@ -36,7 +36,7 @@ void unindent_at_cursor() {
 template <class Indent>
 void tab_key(const Direction& walk_direction, void (tui::Buffer::*step_completion)(), const Indent& indent) {
   if (focus::is_find_and_replace_toolbar_focused()) {
-    walk_find_and_replace_toolbar(walk_direction);
+    walk_through_find_and_replace_toolbar(walk_direction);
     return;
   }
   if (!focus::is_text_field_focused()) return;

@@ -5,8 +5,8 @@
 
 #include "tui/text/buffer.h"
 #include "tui/text/chars.h"
-#include "util/focus_access.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {

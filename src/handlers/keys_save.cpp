@@ -3,7 +3,7 @@
 #include "dialogs/show_message.h"
 #include "globals.h"
 #include "handlers/keys_save_file.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 

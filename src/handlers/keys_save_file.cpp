@@ -6,8 +6,8 @@
 #include "globals.h"
 #include "handlers/keys_save_tidy.h"
 #include "tui/text/buffer.h"
-#include "util/focus_access.h"
-#include "util/safe_file_write.h"
+#include "util/editing/focus_access.h"
+#include "util/files/safe_file_write.h"
 
 namespace plok {
 namespace {

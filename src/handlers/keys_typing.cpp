@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "handlers/keys_links.h"
+#include "completers/fuzzy_word_completer.h"
 #include "handlers/keys_movement.h"
+#include "toolbars/replace_match.h"
 #include "tui/text/buffer.h"
-#include "util/focus_access.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {
@@ -28,7 +29,7 @@ void insert_line_break_in_text_area() {
   if (is_autocompletion_active()) {
     // The entry highlighted in the popup is already in the text; only the popup goes.
     focus::main_buffer().close_completion();
-    end_completion_mode();
+    FuzzyWordCompleter::completion_active = false;
     return;
   }
   if (has_selection()) {
@@ -100,9 +101,10 @@ void handle_char(std::u32string_view typed) {
 void handle_enter() {
   run_refusing_read_only([] {
     if (focus::is_find_toolbar_focused()) {
-      find_next_match_after_cursor();
+      // On to the next match strictly after the cursor; nothing while the find field is empty.
+      if (!get_find_query().text.empty()) move_cursor_to_next_match(false);
     } else if (focus::is_replace_toolbar_focused()) {
-      replace_current_match();
+      replace_match();
     } else if (focus::is_text_field_focused()) {
       insert_line_break_in_text_area();
     }

@@ -8,14 +8,14 @@
 #include "dialogs/show_message.h"
 #include "globals.h"
 #include "tui/text/buffer.h"
-#include "util/focus_access.h"
-#include "util/safe_file_write.h"
+#include "util/editing/focus_access.h"
+#include "util/files/safe_file_write.h"
 
 namespace plok {
 namespace {
 
-constexpr unsigned kPrivate = 0600;
-constexpr int kMaxNames = 1000;
+constexpr unsigned PRIVATE = 0600;
+constexpr int MAX_NAMES = 1000;
 
 std::optional<struct timespec> modified(const std::string& path) {
   struct stat info {};
@@ -29,9 +29,9 @@ bool newer(const timespec& a, const timespec& b) {
 
 // Never over an existing file: an earlier rescue may hold work the user still needs.
 std::optional<std::string> write_first_free(const std::string& base, const tui::Text& text) {
-  for (int number = 0; number < kMaxNames; ++number) {
+  for (int number = 0; number < MAX_NAMES; ++number) {
     const std::string path = numbered_name(base, number);
-    const auto error = write_new_file_safely(path, text, kPrivate);
+    const auto error = write_new_file_safely(path, text, PRIVATE);
     if (!error) return path;
     if (error->code != EEXIST) return std::nullopt;
   }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "util/rescue_places.h"
+#include "util/files/rescue_places.h"
 
 namespace plok {
 

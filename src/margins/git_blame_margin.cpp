@@ -9,16 +9,16 @@
 #include "globals.h"
 #include "tui/app/application.h"
 #include "tui/text/text.h"
-#include "util/git_helper.h"
+#include "util/git/git_helper.h"
 
 namespace plok {
 namespace {
 
-constexpr std::u32string_view kSaveHint = U"Save to refresh git blame info...";
-constexpr std::u32string_view kContinuation = U" \u21b3";
-const std::string kNoEntry;
+constexpr std::u32string_view SAVE_HINT = U"Save to refresh git blame info...";
+constexpr std::u32string_view CONTINUATION = U" \u21b3";
+const std::string NO_ENTRY;
 // Above this weighted brightness a background takes black text, else white.
-constexpr double kBrightnessThreshold = 125.0;
+constexpr double BRIGHTNESS_THRESHOLD = 125.0;
 
 std::optional<int> hex_pair(std::string_view two) {
   int value = 0;
@@ -43,7 +43,7 @@ std::string blame_style(const std::string& blame_text) {
   const auto b = hex_pair(std::string_view(colour).substr(4, 2));
   if (!r || !g || !b) return "";
   const double brightness = 0.299 * *r + 0.587 * *g + 0.114 * *b;
-  return "bg:#" + colour + " fg:#" + (brightness > kBrightnessThreshold ? "000000" : "FFFFFF");
+  return "bg:#" + colour + " fg:#" + (brightness > BRIGHTNESS_THRESHOLD ? "000000" : "FFFFFF");
 }
 
 GitBlameMargin::GitBlameMargin(std::function<int()> terminal_columns)
@@ -69,12 +69,12 @@ tui::Fragments GitBlameMargin::create_margin(const tui::WindowRenderInfo& info, 
     std::u32string text;
     if (unsaved) {
       style = "reverse";
-      text = kSaveHint;
+      text = SAVE_HINT;
     } else if (previous_line == line) {
       style = line_style + " bold";
-      text = kContinuation;
+      text = CONTINUATION;
     } else {
-      const std::string& entry = line < blame.size() ? blame[line] : kNoEntry;
+      const std::string& entry = line < blame.size() ? blame[line] : NO_ENTRY;
       style = blame_style(entry);
       text = tui::to_u32(entry);
     }

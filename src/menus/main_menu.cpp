@@ -1,15 +1,11 @@
 #include "menus/main_menu.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "globals.h"
-#include "handlers/actions.h"
-#include "handlers/git_actions.h"
-#include "handlers/help_actions.h"
-#include "handlers/keys.h"
-#include "handlers/keys_save.h"
+#include "commands/command_table.h"
 #include "tui/layout/float_container.h"
 #include "tui/widgets/completions_menu.h"
 #include "tui/widgets/menu_container.h"
@@ -20,58 +16,65 @@ namespace {
 using tui::MenuItem;
 using tui::MenuItemPtr;
 
-MenuItemPtr item(std::u32string label, std::function<void()> handler = nullptr) {
-  return std::make_shared<MenuItem>(MenuItem{std::move(label), std::move(handler), {}, false});
-}
+// How a menu lays out its labels: shortcuts in one column behind the names, or each shortcut
+// right behind its name and every label padded to the widest.
+enum class LabelLayout { ShortcutColumn, Padded };
+
+struct MenuSpec {
+  Menu menu;
+  std::u32string title;
+  LabelLayout layout;
+};
 
 MenuItemPtr separator() { return std::make_shared<MenuItem>(MenuItem{U"-", nullptr, {}, true}); }
 
-MenuItemPtr menu(std::u32string title, std::vector<MenuItemPtr> items) {
-  return std::make_shared<MenuItem>(MenuItem{std::move(title), nullptr, std::move(items), false});
+std::vector<const Command*> commands_of(const std::vector<Command>& commands, Menu menu) {
+  std::vector<const Command*> out;
+  for (const Command& command : commands) {
+    if (command.menu == menu) out.push_back(&command);
+  }
+  return out;
 }
 
-MenuItemPtr file_menu() {
-  return menu(U"File", {
-                          item(U"Save             (Ctrl+S)", handle_save),
-                          separator(),
-                          item(U"Restore from git (Ctrl+G)", handle_git_revert),
-                          separator(),
-                          item(U"Exit             (Esc)", handle_exit),
-                      });
+std::u32string padded(std::u32string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), U' ');
+  return text;
 }
 
-MenuItemPtr edit_menu() {
-  return menu(U"Edit", {
-                          item(U"Undo                (Ctrl+Z)", handle_undo),
-                          item(U"Redo                (Ctrl+Y)", handle_redo),
-                          separator(),
-                          item(U"Cut                 (Ctrl+X)", handle_cut),
-                          item(U"Copy                (Ctrl+C)", handle_copy),
-                          item(U"Paste               (Ctrl+V)", [] { handle_paste(); }),
-                          item(U"Select All          (Ctrl+A)", handle_select_all),
-                          separator(),
-                          item(U"Find                (Ctrl+F)", handle_find),
-                          item(U"Replace             (Ctrl+R)", handle_replace),
-                          item(U"Go to line          (Ctrl+L)", handle_go_to_line),
-                          separator(),
-                          item(U"Comment/Uncomment   (Ctrl+K)", handle_comment),
-                          item(U"Select current word (Ctrl+W)", handle_select_word_under_cursor),
-                          item(U"Jump to new line    (Ctrl+N)", handle_jump_to_new_line),
-                          item(U"Toggle case         (Ctrl+T)", handle_toggle_case),
-                          separator(),
-                          item(U"Move selection up   (Ctrl+Up)", [] { handle_control_arrow(Direction::Up); }),
-                          item(U"Move selection down (Ctrl+Down)", [] { handle_control_arrow(Direction::Down); }),
-                      });
+std::u32string in_parentheses(const Command& command) {
+  const std::u32string shortcut = shortcut_text(command);
+  return shortcut.empty() ? shortcut : U"(" + shortcut + U")";
 }
 
-MenuItemPtr help_menu() {
-  return menu(U"Help", {
-                          item(U"Readme (F12)        ", handle_readme),
-                          item(U"Changelog           ", handle_changelog),
-                          item(U"License             ", handle_license),
-                          item(U"Third-party-licenses", handle_third_party_licenses),
-                          item(U"About               ", handle_about),
-                      });
+std::u32string name_and_shortcut(const Command& command) {
+  const std::u32string shortcut = in_parentheses(command);
+  return shortcut.empty() ? command.label : command.label + U" " + shortcut;
+}
+
+std::vector<std::u32string> labels(const std::vector<const Command*>& commands, LabelLayout layout) {
+  const auto width = [layout](const Command* command) {
+    return layout == LabelLayout::Padded ? name_and_shortcut(*command).size() : command->label.size() + 1;
+  };
+  std::size_t widest = 0;
+  for (const Command* command : commands) widest = std::max(widest, width(command));
+  std::vector<std::u32string> out;
+  for (const Command* command : commands) {
+    out.push_back(layout == LabelLayout::Padded ? padded(name_and_shortcut(*command), widest)
+                                           : padded(command->label, widest) + in_parentheses(*command));
+  }
+  return out;
+}
+
+MenuItemPtr build_menu(const std::vector<Command>& all, const MenuSpec& spec) {
+  const auto commands = commands_of(all, spec.menu);
+  const auto texts = labels(commands, spec.layout);
+  std::vector<MenuItemPtr> items;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i]->separated) items.push_back(separator());
+    items.push_back(std::make_shared<MenuItem>(MenuItem{texts[i], commands[i]->run, {}, false}));
+    if (commands[i]->item_slot) *commands[i]->item_slot = items.back();
+  }
+  return std::make_shared<MenuItem>(MenuItem{spec.title, nullptr, std::move(items), false});
 }
 
 // The completion popup at the cursor: at most 16 rows, one row of context beyond the selection.
@@ -85,9 +88,13 @@ tui::FloatPtr completion_popup() {
 }  // namespace
 
 std::shared_ptr<tui::MenuContainer> get_main_menu(tui::ContainerPtr body, tui::KeyBindingsPtr key_bindings) {
-  auto blame_item = item(U"[ ] git blame (Ctrl+B)", handle_toggle_git_blame);
-  globals.git_blame_menu_item = blame_item;
-  std::vector<MenuItemPtr> menus{file_menu(), edit_menu(), menu(U"View", {blame_item}), help_menu()};
+  const MenuSpec specs[] = {{Menu::File, U"File", LabelLayout::ShortcutColumn},
+                            {Menu::Edit, U"Edit", LabelLayout::ShortcutColumn},
+                            {Menu::View, U"View", LabelLayout::ShortcutColumn},
+                            {Menu::Help, U"Help", LabelLayout::Padded}};
+  const auto commands = editor_commands();
+  std::vector<MenuItemPtr> menus;
+  for (const MenuSpec& spec : specs) menus.push_back(build_menu(commands, spec));
   std::vector<tui::FloatPtr> floats{completion_popup()};
   return std::make_shared<tui::MenuContainer>(std::move(body), std::move(menus), std::move(floats),
                                               std::move(key_bindings));

@@ -7,8 +7,8 @@
 #include "globals.h"
 #include "processors/line_context.h"
 #include "tui/layout/fragment_utils.h"
-#include "util/find_matches.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/text/find_matches.h"
 
 namespace plok {
 namespace {

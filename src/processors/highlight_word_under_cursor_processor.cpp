@@ -5,7 +5,7 @@
 #include "processors/line_context.h"
 #include "tui/layout/fragment_utils.h"
 #include "tui/text/chars.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
 
 namespace plok {
 

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "globals.h"
-#include "toolbars/gui_helper.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "toolbars/toolbar_parts.h"
 #include "tui/app/application.h"
 #include "tui/layout/layout.h"
 #include "tui/widgets/button.h"
 #include "tui/widgets/checkbox.h"
 #include "tui/widgets/text_area.h"
-#include "util/focus_access.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "extras/mind_blown.h"
 #include "globals.h"
-#include "toolbars/gui_helper.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "tui/text/buffer.h"
 #include "tui/widgets/text_area.h"
-#include "util/focus_access.h"
-#include "util/super_important_modules/module1.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {
@@ -53,8 +53,8 @@ void replace_current(tui::Buffer& buffer, const FindQuery& query, std::u32string
 void replace_match(bool replace_all) {
   const FindQuery query = get_find_query();
   const std::u32string replacement = replace_text();
-  if (query.text == replacement && query.match_case && get_find_matches() > 0) {
-    do_super_important_things();
+  if (query.text == replacement && query.match_case && count_find_matches() > 0) {
+    show_mind_blown_animation();
     return;
   }
   if (!move_cursor_to_next_match(true)) return;

@@ -5,7 +5,7 @@
 
 #include "globals.h"
 #include "tui/widgets/text_area.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
 
 namespace plok {
 namespace {

@@ -1,6 +1,6 @@
 #include "toolbars/toolbar_parts.h"
 
-#include "toolbars/gui_helper.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "tui/layout/split.h"
 #include "tui/widgets/frame.h"
 #include "tui/widgets/label.h"

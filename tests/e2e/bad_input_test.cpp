@@ -9,11 +9,14 @@
 #include <string>
 
 #include "captured_run.h"
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
+
+using namespace key_codes;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -43,7 +46,7 @@ TEST_P(OpensAndLeavesUntouched, EscapeEndsWithStatusZero) {
   const fs::path file = sandbox.write_file(c.file_name, c.content);
   PtySession session(sandbox.plok({c.file_name}), c.size);
   ASSERT_TRUE(session.wait_for_text(c.shown)) << session.report();
-  session.type("\x1b");
+  session.type(ESCAPE);
   ASSERT_EQ(session.wait_exit(), exited_with(0)) << session.report();
   EXPECT_EQ(contents(file), c.content);
   EXPECT_FALSE(session.screen().alt_screen());
@@ -71,7 +74,7 @@ TEST(BadStart, TerminalOfOneCellStillEditsAndShowsTheTextOnceLarger) {
   session.type("abc");
   session.resize({24, 80});
   ASSERT_TRUE(session.wait_for_text("abchello")) << session.report();
-  session.type("\x13\x1b");  // save, then leave
+  session.type(std::string(SAVE) + ESCAPE);  // save, then leave
   ASSERT_EQ(session.wait_exit(), exited_with(0)) << session.report();
   EXPECT_EQ(contents(file), "abchello\n");
 }
@@ -84,10 +87,10 @@ TEST(BadStart, AHugeSingleLineOpensAndEditsAtItsEnd) {
   const fs::path file = sandbox.write_file("huge.txt", line + "END\n");
   PtySession session(sandbox.plok({"huge.txt"}), {24, 80});
   ASSERT_TRUE(session.wait_for_text("abc def abc def")) << session.report();
-  session.type("\x1b[F!");  // End, then type
+  session.type(std::string(END) + "!");  // End, then type
   ASSERT_TRUE(session.wait_for_text("END!")) << session.report();
-  session.type("\x13");
-  session.type("\x1b");
+  session.type(SAVE);
+  session.type(ESCAPE);
   ASSERT_EQ(session.wait_exit(), exited_with(0)) << session.report();
   EXPECT_EQ(contents(file), line + "END!\n");
 }

@@ -15,6 +15,6 @@ struct CapturedRun {
 };
 
 CapturedRun run_captured(const Command& command, const std::string& input = "",
-                         std::chrono::milliseconds deadline = test_support::kDeadline);
+                         std::chrono::milliseconds deadline = test_support::DEADLINE);
 
 }  // namespace e2e

@@ -6,15 +6,18 @@
 #include <iterator>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
-constexpr TermSize kSize{36, 100};
-const std::string kPawn = "\u265F";
-const std::string kKnight = "\u265E";
+using namespace key_codes;
+
+constexpr TermSize SIZE{36, 100};
+const std::string PAWN = "\u265F";
+const std::string KNIGHT = "\u265E";
 
 // The screen cell of a board square's glyph: the board starts one row below the status row,
 // after a blank row; tiles are 7 columns by 3 rows after 4 columns of rank labels.
@@ -51,7 +54,7 @@ class Chess : public ::testing::Test {
  protected:
   void open(const std::string& path) {
     sandbox_.write_file("chess.py", "print('not a game')\n");
-    session_.emplace(sandbox_.plok({path}), kSize);
+    session_.emplace(sandbox_.plok({path}), SIZE);
   }
   void open_game() {
     open("chess.py");
@@ -74,8 +77,8 @@ TEST_F(Chess, TheFileNameAloneOpensTheBoard) {
   EXPECT_EQ(s.text_at(glyph_row(0)).substr(0, 10), " 8     \u265C");  // a rook: 3 bytes
   EXPECT_EQ(s.text_at(glyph_row(7)).substr(0, 4), " 1  ");
   for (int x = 0; x < 8; ++x) {
-    EXPECT_TRUE(shows(s, x, 1, kPawn)) << x << "\n" << s.dump();
-    EXPECT_TRUE(shows(s, x, 6, kPawn)) << x << "\n" << s.dump();
+    EXPECT_TRUE(shows(s, x, 1, PAWN)) << x << "\n" << s.dump();
+    EXPECT_TRUE(shows(s, x, 6, PAWN)) << x << "\n" << s.dump();
     EXPECT_TRUE(shows(s, x, 4, " ")) << x << "\n" << s.dump();
   }
   const int letters = glyph_row(7) + 3;
@@ -96,7 +99,7 @@ TEST_F(Chess, ClickingAPawnAndItsTargetMovesItAndTheEngineAnswers) {
       << session_->report();
   session_->type(click_square(4, 4));
   ASSERT_TRUE(session_->wait_for([&](const VirtualScreen& s) {
-    return shows(s, 4, 4, kPawn) && shows(s, 4, 6, " ") && highlighted_tiles(s, dark, light) == 2;
+    return shows(s, 4, 4, PAWN) && shows(s, 4, 6, " ") && highlighted_tiles(s, dark, light) == 2;
   })) << session_->report();
   // The engine's move: one black piece left its square in the top two ranks.
   int black_home = 0;
@@ -109,7 +112,7 @@ TEST_F(Chess, DraggingAPieceMovesIt) {
   open_game();
   session_->type(press(glyph_row(7), glyph_col(6)) + drag_to(glyph_row(6), glyph_col(6)) +
                  drag_to(glyph_row(5), glyph_col(5)) + release(glyph_row(5), glyph_col(5)));
-  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 5, 5, kKnight) && shows(s, 6, 7, " "); }))
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 5, 5, KNIGHT) && shows(s, 6, 7, " "); }))
       << session_->report();
 }
 
@@ -122,10 +125,10 @@ TEST_F(Chess, AKnightMovedLikeABishopStaysWhereItIs) {
   bool moved = false;
   for (int attempt = 0; attempt < 20 && !moved; ++attempt) {
     session_->type(click_square(6, 7) + click_square(5, 5));
-    moved = session_->wait_for([](const VirtualScreen& s) { return shows(s, 5, 5, kKnight); }, 500ms);
+    moved = session_->wait_for([](const VirtualScreen& s) { return shows(s, 5, 5, KNIGHT); }, 500ms);
   }
   ASSERT_TRUE(moved) << session_->report();
-  EXPECT_TRUE(shows(screen(), 1, 7, kKnight)) << screen().dump();
+  EXPECT_TRUE(shows(screen(), 1, 7, KNIGHT)) << screen().dump();
   EXPECT_TRUE(shows(screen(), 3, 5, " ")) << screen().dump();
 }
 
@@ -137,7 +140,7 @@ TEST_F(Chess, APathWithADirectoryEditsTheFileAsText) {
 
 TEST_F(Chess, EscEndsTheGameWithStatusZero) {
   open_game();
-  session_->type("\x1b");
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -147,8 +150,8 @@ TEST_F(Chess, EscEndsTheGameWithStatusZero) {
 TEST_F(Chess, EscWhileTheEngineThinksEndsTheProgram) {
   open_game();
   session_->type(click_square(4, 6) + click_square(4, 4));
-  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 4, 4, kPawn); })) << session_->report();
-  session_->type("\x1b");
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 4, 4, PAWN); })) << session_->report();
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -160,9 +163,9 @@ TEST_F(Chess, KeysOtherThanEscLeaveTheGameAlone) {
   session_->type("abc\r\t\x1b[A\x1b[D\x7f\x1b[18~\x06\x1a\x13");
   session_->type(click_square(4, 6));
   session_->type(click_square(4, 4));
-  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 4, 4, kPawn); })) << session_->report();
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return shows(s, 4, 4, PAWN); })) << session_->report();
   EXPECT_TRUE(shows(screen(), 4, 7, "\u265A")) << screen().dump();
-  session_->type("\x1b");
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));

@@ -7,20 +7,18 @@
 #include <sstream>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
-constexpr TermSize kSize{24, 80};
-constexpr const char* kEscape = "\x1b";
-constexpr const char* kTab = "\t";
-constexpr const char* kShiftTab = "\x1b[Z";
-constexpr const char* kLeft = "\x1b[D";
-constexpr const char* kRight = "\x1b[C";
-const std::string kQuestion = "Unsaved changes will get lost if you exit without saving.";
-const std::string kButtons[] = {"Go back", "Save & Exit", "Exit without saving"};
+using namespace key_codes;
+
+constexpr TermSize SIZE{24, 80};
+const std::string QUESTION = "Unsaved changes will get lost if you exit without saving.";
+const std::string BUTTONS[] = {"Go back", "Save & Exit", "Exit without saving"};
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,28 +31,28 @@ class ExitDialog : public ::testing::Test {
  protected:
   void open(const std::string& content, const std::string& first_text) {
     file_ = sandbox_.write_file("notes.txt", content);
-    session_.emplace(sandbox_.plok({"notes.txt"}), kSize);
+    session_.emplace(sandbox_.plok({"notes.txt"}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
   }
   // Types `text` at the start of the file, then presses Esc once it shows.
   void edit_and_escape(const std::string& text, const std::string& shown) {
     session_->type(text);
     ASSERT_TRUE(session_->wait_for_text(shown)) << session_->report();
-    session_->type(kEscape);
-    ASSERT_TRUE(session_->wait_for_text(kQuestion)) << session_->report();
+    session_->type(ESCAPE);
+    ASSERT_TRUE(session_->wait_for_text(QUESTION)) << session_->report();
   }
   // The button drawn in the focused style: its cells' background differs from the others'.
   std::string focused_button() const {
     const auto& screen = session_->screen();
-    const int row = *screen.row_containing(kButtons[0]);
+    const int row = *screen.row_containing(BUTTONS[0]);
     std::string focused;
     int count = 0;
-    for (const auto& label : kButtons) {
+    for (const auto& label : BUTTONS) {
       const auto col = screen.column_of(row, label);
       if (!col) return "";
       const auto bg = screen.cell_at(row, *col).bg;
       int same = 0;
-      for (const auto& other : kButtons) {
+      for (const auto& other : BUTTONS) {
         if (screen.cell_at(row, *screen.column_of(row, other)).bg == bg) ++same;
       }
       if (same == 1) {
@@ -76,7 +74,7 @@ class ExitDialog : public ::testing::Test {
 
 TEST_F(ExitDialog, SavedTextExitsAtOnce) {
   open("kept\n", "kept");
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -88,22 +86,22 @@ TEST_F(ExitDialog, TitleTextAndButtonFocusWalk) {
   EXPECT_TRUE(session_->screen().row_containing("Unsaved changes in 'notes.txt'")) << session_->report();
   ASSERT_TRUE(session_->wait_for([&](const VirtualScreen&) { return focused_button() == "Go back"; }))
       << session_->report();
-  EXPECT_TRUE(focus_moves_to(kRight, "Save & Exit")) << session_->report();
-  EXPECT_TRUE(focus_moves_to(kLeft, "Go back")) << session_->report();
-  EXPECT_TRUE(focus_moves_to(kTab, "Save & Exit")) << session_->report();
-  EXPECT_TRUE(focus_moves_to(kTab, "Exit without saving")) << session_->report();
-  EXPECT_TRUE(focus_moves_to(kShiftTab, "Save & Exit")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(RIGHT, "Save & Exit")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(LEFT, "Go back")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(TAB, "Save & Exit")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(TAB, "Exit without saving")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(SHIFT_TAB, "Save & Exit")) << session_->report();
   // Typing in the dialog reaches no editor command.
   session_->type("zz");
-  EXPECT_TRUE(focus_moves_to(kShiftTab, "Go back")) << session_->report();
+  EXPECT_TRUE(focus_moves_to(SHIFT_TAB, "Go back")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("zz"));
 }
 
 TEST_F(ExitDialog, GoBackReturnsToTheText) {
   open("kept\n", "kept");
   edit_and_escape("new ", "new kept");
-  session_->type("\r");
-  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing(kQuestion); }))
+  session_->type(ENTER);
+  ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing(QUESTION); }))
       << session_->report();
   session_->type("more ");
   EXPECT_TRUE(session_->wait_for_text("new more kept")) << session_->report();
@@ -114,7 +112,7 @@ TEST_F(ExitDialog, GoBackReturnsToTheText) {
 TEST_F(ExitDialog, SaveAndExitWritesTheTidiedText) {
   open("kept\n", "kept");
   edit_and_escape("new \t\r", "new");  // a tab types blanks
-  session_->type(kRight);
+  session_->type(RIGHT);
   session_->type(" ");  // Space presses the focused button
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
@@ -125,7 +123,7 @@ TEST_F(ExitDialog, SaveAndExitWritesTheTidiedText) {
 TEST_F(ExitDialog, ExitWithoutSavingLeavesTheFile) {
   open("kept\n", "kept");
   edit_and_escape("new ", "new kept");
-  session_->type(std::string(kTab) + kTab + "\r");
+  session_->type(std::string(TAB) + TAB + "\r");
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));
@@ -136,13 +134,13 @@ TEST_F(ExitDialog, UndoBackToTheSavedTextExitsWithoutAsking) {
   open("kept\n", "kept");
   session_->type("ab");
   ASSERT_TRUE(session_->wait_for_text("abkept")) << session_->report();
-  session_->type("\x1a");  // Ctrl+Z
+  session_->type(UNDO);  // Ctrl+Z
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("abkept"); }))
       << session_->report();
-  session_->type("\x1a");
+  session_->type(UNDO);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("akept"); }))
       << session_->report();
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   const auto status = session_->wait_exit();
   ASSERT_TRUE(status) << session_->report();
   EXPECT_EQ(*status, (ExitStatus{true, 0, 0}));

@@ -11,25 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
+using namespace key_codes;
+
 namespace fs = std::filesystem;
 
-constexpr TermSize kSize{24, 80};
-constexpr const char* kCopy = "\x03";
-constexpr const char* kComment = "\x0b";
-constexpr const char* kSave = "\x13";
-constexpr const char* kPaste = "\x16";
-constexpr const char* kUp = "\x1b[A";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kEnd = "\x1b[F";
-constexpr const char* kBackspace = "\x7f";
-constexpr const char* kDelete = "\x1b[3~";
+constexpr TermSize SIZE{24, 80};
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,7 +54,7 @@ class Editing : public ::testing::Test {
  protected:
   void open(const std::string& name, const std::string& content) {
     file_ = sandbox_.write_file(name, content);
-    session_.emplace(sandbox_.plok({name}), kSize);
+    session_.emplace(sandbox_.plok({name}), SIZE);
     wait_for_text_start();
   }
   // The cursor stands at the start of the text once the first screen is drawn.
@@ -88,7 +81,7 @@ class Editing : public ::testing::Test {
   bool shows_not(std::string_view text) const { return !session_->screen().row_containing(text); }
   // Ctrl+S, then the file on disk holds exactly `content`.
   ::testing::AssertionResult saves(const std::string& content) {
-    session_->type(kSave);
+    session_->type(SAVE);
     if (session_->wait_for([&](const VirtualScreen&) { return read_file(file_) == content; })) {
       return ::testing::AssertionSuccess();
     }
@@ -114,15 +107,15 @@ TEST_F(Editing, OpeningBracketGetsItsCloserWithTheCursorBetween) {
 
 TEST_F(Editing, ControlKCommentsAJavaLineAtItsIndentationAndUncommentsIt) {
   ASSERT_NO_FATAL_FAILURE(open("Demo.java", "class Demo {\n    int x;\n}\n"));
-  session_->type(kDown);
+  session_->type(DOWN);
   ASSERT_TRUE(cursor_at(2, 1)) << cursor_report();
-  session_->type(kComment);
+  session_->type(COMMENT);
   // Leading blanks may be drawn as dots; the saved file shows them exactly.
   ASSERT_TRUE(shows("// int x;")) << session_->report();
   EXPECT_TRUE(cursor_at(3, 1)) << "the cursor walks down to the next line\n" << cursor_report();
   EXPECT_TRUE(saves("class Demo {\n    // int x;\n}\n"));
 
-  session_->type(std::string(kUp) + kComment);
+  session_->type(std::string(UP) + COMMENT);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("//"); }))
       << session_->report();
   EXPECT_TRUE(cursor_at(3, 1)) << cursor_report();
@@ -138,7 +131,7 @@ class EditingClipboard : public Editing {
   void copy_paste_and_paste_replaced(const std::function<void()>& check_copied,
                                      const std::function<void()>& replace_clipboard) {
     ASSERT_NO_FATAL_FAILURE(open("list.txt", "one\ntwo\nthree\n"));
-    session_->type(kCopy);
+    session_->type(COPY);
     ASSERT_TRUE(cursor_at(2, 1)) << cursor_report();
     const Cell copied = session_->screen().cell_at(origin_.row, origin_.col);
     const Cell untouched = session_->screen().cell_at(origin_.row + 2, origin_.col);
@@ -146,10 +139,10 @@ class EditingClipboard : public Editing {
         << "the copied line is not shown selected\n" << session_->report();
     check_copied();
 
-    session_->type(std::string(kDown) + kPaste);
+    session_->type(std::string(DOWN) + PASTE);
     ASSERT_TRUE(cursor_at(4, 1)) << cursor_report();
     replace_clipboard();
-    session_->type(kPaste);
+    session_->type(PASTE);
     ASSERT_TRUE(cursor_at(5, 1)) << cursor_report();
     EXPECT_TRUE(saves("one\ntwo\none\nfrom outside\nthree\n"));
   }
@@ -183,7 +176,7 @@ TEST_F(Editing, BracketedPasteTurnsCrLfAndLoneCrIntoLineBreaks) {
   session_->type("\x1b[200~x\r\ny\rz\x1b[201~");
   ASSERT_TRUE(cursor_at(3, 2)) << cursor_report();
   // A carriage return kept at the end of the first line would count as a column.
-  session_->type(std::string(kUp) + kUp + kEnd);
+  session_->type(std::string(UP) + UP + END);
   ASSERT_TRUE(cursor_at(1, 2)) << cursor_report();
   EXPECT_TRUE(saves("x\ny\nz\n"));
 }
@@ -194,15 +187,15 @@ TEST_F(Editing, ReadOnlyModeRefusesEveryChangeButTheCursorMoves) {
   Command command = sandbox_.plok({"ro.txt"});
   if (!run_unprivileged(command)) GTEST_SKIP() << "cannot run as an unprivileged user here";
   overwrite(sandbox_.root() / "xclip-primary", "pasted");  // for the Ctrl+V below
-  session_.emplace(command, kSize);
+  session_.emplace(command, SIZE);
   ASSERT_TRUE(session_->wait_for_output("Press Enter to continue in read-only mode")) << session_->report();
-  session_->type("\r");
+  session_->type(ENTER);
   ASSERT_NO_FATAL_FAILURE(wait_for_text_start());
 
-  session_->type(std::string(kRight) + kRight);
+  session_->type(std::string(RIGHT) + RIGHT);
   ASSERT_TRUE(cursor_at(1, 3)) << cursor_report();
-  session_->type(std::string("zz") + kBackspace + kDelete + "\r\t" + kPaste);
-  session_->type(std::string(kDown) + kRight);
+  session_->type(std::string("zz") + BACKSPACE + DELETE + "\r\t" + PASTE);
+  session_->type(std::string(DOWN) + RIGHT);
   ASSERT_TRUE(cursor_at(2, 4)) << "the refused keys moved the cursor\n" << cursor_report();
   EXPECT_TRUE(shows("first line")) << session_->report();
   EXPECT_TRUE(shows("second")) << session_->report();

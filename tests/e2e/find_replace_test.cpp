@@ -6,35 +6,27 @@
 #include <optional>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
-constexpr TermSize kSize{24, 80};
-// Nearest palette entries of the match colours: #ff2 -> 226, #f92 -> 208.
-const Color kMatchBackground = Color::indexed(226);
-const Color kCurrentMatchBackground = Color::indexed(208);
+using namespace key_codes;
 
-constexpr const char* kFind = "\x06";     // Ctrl+F
-constexpr const char* kReplace = "\x12";  // Ctrl+R
-constexpr const char* kUndo = "\x1a";     // Ctrl+Z
-constexpr const char* kEscape = "\x1b";
-constexpr const char* kEnter = "\r";
-constexpr const char* kTab = "\t";
-constexpr const char* kShiftTab = "\x1b[Z";
-constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kF3 = "\x1bOR";
-constexpr const char* kF4 = "\x1bOS";
-constexpr const char* kF5 = "\x1b[15~";
-constexpr const char* kTitle = "!!! Error: Mind = Blown !!!";
+constexpr TermSize SIZE{24, 80};
+// Nearest palette entries of the match colours: #ff2 -> 226, #f92 -> 208.
+const Color MATCH_BACKGROUND = Color::indexed(226);
+const Color CURRENT_MATCH_BACKGROUND = Color::indexed(208);
+
+constexpr const char* TITLE = "!!! Error: Mind = Blown !!!";
 
 class FindAndReplace : public ::testing::Test {
  protected:
   void open(const std::string& content) {
     sandbox_.write_file("notes.txt", content);
-    session_.emplace(sandbox_.plok({"notes.txt"}), kSize);
+    session_.emplace(sandbox_.plok({"notes.txt"}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(content.substr(0, content.find('\n')))) << session_->report();
   }
 
@@ -48,7 +40,7 @@ class FindAndReplace : public ::testing::Test {
     std::string out;
     for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + word.size())) {
       const Color bg = s.cell_at(*row, start + static_cast<int>(at)).bg;
-      out += bg == kCurrentMatchBackground ? 'C' : bg == kMatchBackground ? 'm' : '-';
+      out += bg == CURRENT_MATCH_BACKGROUND ? 'C' : bg == MATCH_BACKGROUND ? 'm' : '-';
     }
     return out;
   }
@@ -70,22 +62,22 @@ class FindAndReplace : public ::testing::Test {
 
 TEST_F(FindAndReplace, StepsThroughTheMatchesWithWrapAroundAndEscSelectsTheCurrentOne) {
   ASSERT_NO_FATAL_FAILURE(open("ab x ab x ab\n"));
-  session_->type(kFind);
+  session_->type(FIND);
   ASSERT_TRUE(shows("Find:")) << session_->report();
   session_->type("ab");
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "Cmm"));
   EXPECT_TRUE(shows("(match 1 of 3)     1:1")) << "the count in the bottom row";
-  session_->type(kF3);
+  session_->type(F3);
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "mCm"));
   EXPECT_TRUE(shows("(match 2 of 3)     1:6")) << session_->report();
-  session_->type(kF3);
+  session_->type(F3);
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "mmC"));
-  session_->type(kF3);
+  session_->type(F3);
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "Cmm"));  // wrapped to the first
-  session_->type(kF2);
+  session_->type(F2);
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "mmC"));  // and back to the last
 
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_TRUE(hides("Find:")) << session_->report();
   EXPECT_TRUE(shows_marks("ab x ab x ab", "ab", "---"));
   session_->type("Z");  // replaces the selected match
@@ -94,34 +86,34 @@ TEST_F(FindAndReplace, StepsThroughTheMatchesWithWrapAroundAndEscSelectsTheCurre
 
 TEST_F(FindAndReplace, ReplaceAllIsUndoneInOneStep) {
   ASSERT_NO_FATAL_FAILURE(open("cat Cat CAT\n"));
-  session_->type(kReplace);
+  session_->type(REPLACE);
   ASSERT_TRUE(shows("Replace:")) << session_->report();
   session_->type("dog");
-  session_->type(kShiftTab);
+  session_->type(SHIFT_TAB);
   session_->type("cat");
-  session_->type(kF5);
+  session_->type(F5);
   ASSERT_TRUE(shows("dog dog dog")) << session_->report();
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_TRUE(hides("Replace:")) << session_->report();
-  session_->type(kUndo);
+  session_->type(UNDO);
   EXPECT_TRUE(shows("cat Cat CAT")) << session_->report();
 }
 
 TEST_F(FindAndReplace, ReplacingATextByItselfWithMatchCasePlaysTheAnimationUntilClosed) {
   ASSERT_NO_FATAL_FAILURE(open("same text\n"));
-  session_->type(kReplace);
+  session_->type(REPLACE);
   ASSERT_TRUE(shows("Replace:")) << session_->report();
   session_->type("same");
-  session_->type(kShiftTab);
+  session_->type(SHIFT_TAB);
   session_->type("same");
   // Find field -> replace field -> Up -> Down -> Match Case, ticked with Enter.
-  session_->type(std::string(kTab) + kTab + kTab + kTab + kEnter);
+  session_->type(std::string(TAB) + TAB + TAB + TAB + ENTER);
   ASSERT_TRUE(shows("[*] Match Case")) << session_->report();
-  session_->type(kF4);
-  ASSERT_TRUE(shows(kTitle)) << session_->report();
+  session_->type(F4);
+  ASSERT_TRUE(shows(TITLE)) << session_->report();
   EXPECT_TRUE(shows("( 8  )")) << "the countdown goes on\n" << session_->report();
-  session_->type(kEnter);  // "Close" has the focus
-  ASSERT_TRUE(hides(kTitle)) << session_->report();
+  session_->type(ENTER);  // "Close" has the focus
+  ASSERT_TRUE(hides(TITLE)) << session_->report();
   EXPECT_TRUE(shows("same text")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("( 7  )"));
 }

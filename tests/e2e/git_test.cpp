@@ -14,22 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
+using namespace key_codes;
+
 namespace fs = std::filesystem;
 
-constexpr TermSize kSize{24, 80};
-constexpr const char* kEscape = "\x1b";
-constexpr const char* kEnter = "\r";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kCtrlB = "\x02";
-constexpr const char* kCtrlG = "\x07";
-const std::string kUntracked = "This file does not seem to be tracked by git.";
-const Color kMinimapPlain = Color::indexed(238);  // #444
+constexpr TermSize SIZE{24, 80};
+const std::string UNTRACKED = "This file does not seem to be tracked by git.";
+const Color MINIMAP_PLAIN = Color::indexed(238);  // #444
 
 std::string read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,7 +48,7 @@ class Git : public ::testing::Test {
     ASSERT_EQ(std::system(line.c_str()), 0) << command;
   }
   void open(const std::string& relative = "repo/notes.txt") {
-    session_.emplace(sandbox_.plok({relative}), kSize);
+    session_.emplace(sandbox_.plok({relative}), SIZE);
     ASSERT_TRUE(session_->wait_for_text("three")) << session_->report();
   }
   // Until the first status cycle has found the repository every file counts as untracked: an
@@ -58,7 +56,7 @@ class Git : public ::testing::Test {
   void wait_for_first_git_cycle() {
     session_->type("#");
     ASSERT_TRUE(session_->wait_for_text("\u2588 #one")) << session_->report();
-    session_->type("\x7f");
+    session_->type(BACKSPACE);
     ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) {
       return s.row_containing("  one") && !s.row_containing("\u2588");
     })) << session_->report();
@@ -82,14 +80,14 @@ TEST_F(Git, TypingMarksTheLineAndLightsTheMinimapWithoutRunningTheRepositorysHoo
   open();
 
   session_->type("X");
-  session_->type("\x1b[B\x1b[B\x1b[B");  // to the empty last line
+  session_->type(std::string(DOWN) + DOWN + DOWN);  // to the empty last line
   session_->type("four");
   ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << session_->report();
   ASSERT_TRUE(session_->wait_for_text("\u2588 four")) << session_->report();
   const int changed = *session_->screen().row_containing("Xone");
   const int unchanged = *session_->screen().row_containing("two");
-  EXPECT_NE(session_->screen().cell_at(changed, kSize.cols - 1).bg, kMinimapPlain) << session_->report();
-  EXPECT_EQ(session_->screen().cell_at(unchanged, kSize.cols - 1).bg, kMinimapPlain) << session_->report();
+  EXPECT_NE(session_->screen().cell_at(changed, SIZE.cols - 1).bg, MINIMAP_PLAIN) << session_->report();
+  EXPECT_EQ(session_->screen().cell_at(unchanged, SIZE.cols - 1).bg, MINIMAP_PLAIN) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("\u2588 two"));
   EXPECT_FALSE(fs::exists(marker)) << "opening the file ran the repository's fsmonitor hook";
 }
@@ -110,25 +108,25 @@ TEST_F(Git, TopRowNamesADetachedHead) {
 TEST_F(Git, BlameColumnComesWithCtrlBAndGoesWithEsc) {
   open();
   wait_for_first_git_cycle();
-  session_->type(kCtrlB);
+  session_->type(CTRL_B);
   // 42 characters of blame text, cut to half of the 80 columns.
   ASSERT_TRUE(session_->wait_for_text("Ann Author: First com  one")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("First comm")) << session_->report();
 
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Ann Author"); }))
       << session_->report();
   EXPECT_TRUE(session_->running()) << "Esc switched blame off instead of exiting";
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   EXPECT_TRUE(exits_cleanly()) << session_->report();
 }
 
 TEST_F(Git, BlameIsRefusedForAnUntrackedFile) {
   sandbox_.write_file("repo/fresh.txt", "one\ntwo\nthree\n");
   open("repo/fresh.txt");
-  session_->type(kCtrlB);
+  session_->type(CTRL_B);
   EXPECT_TRUE(session_->wait_for_text("Error getting git blame info")) << session_->report();
-  EXPECT_TRUE(session_->wait_for_text(kUntracked)) << session_->report();
+  EXPECT_TRUE(session_->wait_for_text(UNTRACKED)) << session_->report();
 }
 
 TEST_F(Git, RestoreBringsBackTheIndexCopyAndCountsAsSaved) {
@@ -136,16 +134,16 @@ TEST_F(Git, RestoreBringsBackTheIndexCopyAndCountsAsSaved) {
   open();
   session_->type("X");
   ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << "the first status cycle ran: " << session_->report();
-  session_->type(kCtrlG);
+  session_->type(CTRL_G);
   ASSERT_TRUE(session_->wait_for_text("Restore from git")) << session_->report();
   ASSERT_TRUE(session_->wait_for_text("Current changes will get lost.")) << session_->report();
-  session_->type(kRight);  // from "Cancel" to "Perform git checkout"
-  session_->type(kEnter);
+  session_->type(RIGHT);  // from "Cancel" to "Perform git checkout"
+  session_->type(ENTER);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) {
     return !s.row_containing("Xone") && !s.row_containing("changed on disk") && !s.row_containing("Restore from git");
   })) << session_->report();
   EXPECT_EQ(read_bytes(repo_ / "notes.txt"), "one\ntwo\nthree\n");
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   EXPECT_TRUE(exits_cleanly()) << "nothing unsaved after the restore: " << session_->report();
 }
 
@@ -190,30 +188,30 @@ TEST_F(Git, APreparedRepositoryRunsNoProgramOfItsOwnAndARestoreTouchesOnlyTheFil
   wait_for_first_git_cycle();
   session_->type("X");
   ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << session_->report();
-  session_->type("\x13");  // Ctrl+S: the file on disk now differs from git's copy
+  session_->type(SAVE);  // Ctrl+S: the file on disk now differs from git's copy
   ASSERT_TRUE(session_->wait_for_text("repo/notes.txt (main)*")) << session_->report();
-  session_->type(kCtrlB);
+  session_->type(CTRL_B);
   ASSERT_TRUE(session_->wait_for_text("not committed yet")) << session_->report();
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("not committed yet"); }))
       << session_->report();
-  session_->type(kCtrlG);
+  session_->type(CTRL_G);
   ASSERT_TRUE(session_->wait_for_text("Perform git checkout")) << session_->report();
-  session_->type(kEnter);  // "Cancel"
+  session_->type(ENTER);  // "Cancel"
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Perform git checkout"); }))
       << session_->report();
   EXPECT_EQ(ran(), std::vector<std::string>{}) << "opening, typing, saving, markers, blame or a cancelled restore";
 
-  session_->type(kCtrlG);
+  session_->type(CTRL_G);
   ASSERT_TRUE(session_->wait_for_text("Perform git checkout")) << session_->report();
-  session_->type(kRight);
-  session_->type(kEnter);
+  session_->type(RIGHT);
+  session_->type(ENTER);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Xone"); }))
       << session_->report();
   EXPECT_EQ(read_bytes(repo_ / "notes.txt"), "one\ntwo\nthree\n");
   EXPECT_EQ(read_bytes(repo_ / "other.txt"), "other, changed\n") << "the restore touched another file";
   EXPECT_EQ(ran(), std::vector<std::string>{"filter.evil.smudge"}) << "a confirmed restore may only convert the file";
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   EXPECT_TRUE(exits_cleanly()) << session_->report();
 
   // The same by hand runs the hooks and the monitor: the checks above can fail.
@@ -225,9 +223,9 @@ TEST_F(Git, CancelLeavesTheTextAndTheFileAlone) {
   open();
   session_->type("X");
   ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << "the first status cycle ran: " << session_->report();
-  session_->type(kCtrlG);
+  session_->type(CTRL_G);
   ASSERT_TRUE(session_->wait_for_text("Perform git checkout")) << session_->report();
-  session_->type(kEnter);  // "Cancel" has the focus
+  session_->type(ENTER);  // "Cancel" has the focus
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("Perform git checkout"); }))
       << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("Xone")) << session_->report();
@@ -239,14 +237,14 @@ TEST_F(Git, AFailedRestoreIsReported) {
   open();
   session_->type("X");
   ASSERT_TRUE(session_->wait_for_text("\u2588 Xone")) << "the first status cycle ran: " << session_->report();
-  session_->type(kCtrlG);
+  session_->type(CTRL_G);
   ASSERT_TRUE(session_->wait_for_text("Perform git checkout")) << session_->report();
   // Another git command holds the index: checkout must fail.
   std::ofstream(repo_ / ".git" / "index.lock") << "";
-  session_->type(kRight);
-  session_->type(kEnter);
+  session_->type(RIGHT);
+  session_->type(ENTER);
   EXPECT_TRUE(session_->wait_for_text("Error performing git checkout")) << session_->report();
-  EXPECT_TRUE(session_->wait_for_text("Restoring failed. " + kUntracked)) << session_->report();
+  EXPECT_TRUE(session_->wait_for_text("Restoring failed. " + UNTRACKED)) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("Xone")) << "the text stays as it was";
 }
 
@@ -261,7 +259,7 @@ TEST_F(Git, EscEndsTheProgramWhileGitIsStillRunning) {
   open();
   ASSERT_TRUE(session_->wait_for([&](const VirtualScreen&) { return fs::exists(started); })) << session_->report();
 
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   EXPECT_TRUE(exits_cleanly()) << session_->report();
   const std::string running = read_bytes(pid);
   if (!running.empty()) ::kill(std::stoi(running), SIGKILL);

@@ -10,25 +10,18 @@
 #include <vector>
 
 #include "captured_run.h"
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
+using namespace key_codes;
+
 namespace fs = std::filesystem;
 
-constexpr TermSize kSize{24, 80};
-constexpr const char* kGoToLine = "\x0c";  // Ctrl+L
-constexpr const char* kUndo = "\x1a";
-constexpr const char* kRedo = "\x19";
-constexpr const char* kSave = "\x13";
-constexpr const char* kEscape = "\x1b";
-constexpr const char* kEnter = "\r";
-constexpr const char* kBackspace = "\x7f";
-constexpr const char* kF7 = "\x1b[18~";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
+constexpr TermSize SIZE{24, 80};
 
 // "line 1" to "line 100", without a final line break.
 std::string hundred_lines() {
@@ -62,7 +55,7 @@ TEST(StartPlace, CommandLineFormsPutTheCursorThereAndShowIt) {
     Sandbox sandbox;
     sandbox.write_file("notes.txt", hundred_lines());
     sandbox.write_file("odd:12", "a file named odd:12\n");
-    PtySession session(sandbox.plok(c.args), kSize);
+    PtySession session(sandbox.plok(c.args), SIZE);
     EXPECT_TRUE(session.wait_for([&](const VirtualScreen& s) {
       return cursor_shown_at(s, c.place) && s.row_containing(c.visible) && (s.text_at(1) + " ").find(c.file_shown) != std::string::npos;
     })) << c.args[0] << "\n" << session.report();
@@ -81,15 +74,15 @@ TEST(StartPlace, WorksAsGitsCommitEditor) {
   ASSERT_EQ(std::system(setup.c_str()), 0);
   Command commit{{(sandbox.bin() / "git").string(), "-c", "core.editor=" + sandbox.plok({}).argv.front(), "commit", "-q"},
                  sandbox.environment(), repo};
-  PtySession session(commit, kSize);
+  PtySession session(commit, SIZE);
   ASSERT_TRUE(session.wait_for_text("Please enter the commit message")) << session.report();
   session.type("First words of the log");
   ASSERT_TRUE(session.wait_for_text("First words of the log")) << session.report();
   ASSERT_TRUE(session.wait_for_text("COMMIT_EDITMSG*")) << session.report();
-  session.type(kSave);
+  session.type(SAVE);
   ASSERT_TRUE(session.wait_for([](const VirtualScreen& s) { return !s.row_containing("COMMIT_EDITMSG*"); }))
       << session.report();
-  session.type(kEscape);
+  session.type(ESCAPE);
   const auto status = session.wait_exit();
   ASSERT_TRUE(status) << session.report();
   EXPECT_EQ(*status, exited_with(0));
@@ -102,7 +95,7 @@ class GoToLine : public ::testing::Test {
  protected:
   void SetUp() override {
     sandbox_.write_file("notes.txt", hundred_lines());
-    session_.emplace(sandbox_.plok({"notes.txt"}), kSize);
+    session_.emplace(sandbox_.plok({"notes.txt"}), SIZE);
     ASSERT_TRUE(shows("line 1")) << session_->report();
   }
   bool shows(const std::string& text) { return session_->wait_for_text(text); }
@@ -120,45 +113,45 @@ class GoToLine : public ::testing::Test {
 TEST_F(GoToLine, BadAnswersSayWhyThenAPlaceMovesTheCursorAndKeepsTheRedo) {
   session_->type("x");
   ASSERT_TRUE(shows("xline 1")) << session_->report();
-  session_->type(kUndo);
+  session_->type(UNDO);
   ASSERT_TRUE(hides("xline 1")) << session_->report();
 
-  session_->type(kGoToLine);
+  session_->type(GO_TO_LINE);
   ASSERT_TRUE(shows("Go to line")) << session_->report();
   EXPECT_TRUE(shows("Line, or line:column:")) << session_->report();
-  session_->type(kEnter);
+  session_->type(ENTER);
   EXPECT_TRUE(shows("Type a line number, or line:column.")) << session_->report();
   session_->type("abc");
-  session_->type(kEnter);
+  session_->type(ENTER);
   EXPECT_TRUE(shows("\"abc\" is not a line or line:column.")) << session_->report();
   EXPECT_TRUE(cursor_at("1:1")) << session_->report();
-  session_->type(std::string(3, '\x7f') + "75:3" + kEnter);
+  session_->type(std::string(3, '\x7f') + "75:3" + ENTER);
   EXPECT_TRUE(hides("Go to line")) << session_->report();
   EXPECT_TRUE(cursor_at("75:3")) << session_->report();
   EXPECT_TRUE(shows("line 75")) << session_->report();
 
   // Going somewhere was no edit: what was undone can still be redone.
-  session_->type(kRedo);
+  session_->type(REDO);
   EXPECT_TRUE(shows("xline 1")) << session_->report();
 }
 
 TEST_F(GoToLine, EscClosesTheDialogOnlyAndTheMenuOpensItToo) {
-  session_->type(kGoToLine);
+  session_->type(GO_TO_LINE);
   ASSERT_TRUE(shows("Line, or line:column:")) << session_->report();
   session_->type("42");
-  session_->type(kEscape);
+  session_->type(ESCAPE);
   ASSERT_TRUE(hides("Line, or line:column:")) << session_->report();
   EXPECT_TRUE(cursor_at("1:1")) << session_->report();
   session_->type("q");
   EXPECT_TRUE(shows("qline 1")) << "still running, the text has the focus again\n" << session_->report();
 
   // Edit menu: "Go to line" is the item after "Replace", eight below the first.
-  session_->type(std::string(kF7) + kRight);
+  session_->type(std::string(F7) + RIGHT);
   ASSERT_TRUE(shows("Go to line          (Ctrl+L)")) << session_->report();
-  for (int i = 0; i < 9; ++i) session_->type(kDown);
-  session_->type(kEnter);
+  for (int i = 0; i < 9; ++i) session_->type(DOWN);
+  session_->type(ENTER);
   ASSERT_TRUE(shows("Line, or line:column:")) << session_->report();
-  session_->type(std::string("30") + kEnter);
+  session_->type(std::string("30") + ENTER);
   EXPECT_TRUE(hides("Line, or line:column:")) << session_->report();
   EXPECT_TRUE(cursor_at("30:1")) << session_->report();
 }

@@ -4,12 +4,15 @@
 
 #include <csignal>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 #include "terminal_modes.h"
 
 namespace e2e {
 namespace {
+
+using namespace key_codes;
 
 Command shell(const Sandbox& sandbox, const std::string& script) {
   return {{"/bin/sh", "-c", script}, sandbox.environment(), sandbox.work()};
@@ -31,7 +34,7 @@ TEST(Harness, ScreenShowsTextColoursAndWideCharacters) {
   EXPECT_EQ(screen.column_of(0, "x界y"), 3);
   EXPECT_EQ(screen.column_of(0, "y"), 6);
   EXPECT_EQ(screen.row_containing("界"), 0);
-  session.type("\r");
+  session.type(ENTER);
   EXPECT_EQ(session.wait_exit(), exited_with(0));
 }
 
@@ -56,7 +59,7 @@ TEST(Harness, TracksAlternateScreenCursorAndModes) {
   EXPECT_TRUE(session.screen().mouse_reporting());
   EXPECT_EQ(final_private_modes(session.output()), (std::map<int, bool>{{25, false}, {1000, true}, {1006, true},
                                                                         {1049, true}, {2004, true}}));
-  session.type("\r");
+  session.type(ENTER);
   ASSERT_TRUE(session.wait_for([](const VirtualScreen& s) { return !s.alt_screen(); })) << session.report();
   EXPECT_TRUE(session.screen().cursor().visible);
   EXPECT_FALSE(session.screen().mouse_reporting());
@@ -72,7 +75,7 @@ TEST(Harness, ConditionsWaitForTheFrameToFinish) {
                      {5, 20});
   ASSERT_TRUE(session.wait_for_output("half")) << session.report();
   EXPECT_FALSE(session.wait_for_text("half", 0ms)) << "a frame still being drawn was looked at";
-  session.type("\r");  // echoed: " whole" lands on the next row
+  session.type(ENTER);  // echoed: " whole" lands on the next row
   EXPECT_TRUE(session.wait_for([](const VirtualScreen& s) { return s.row_containing("half") && s.row_containing("whole"); }))
       << session.report();
   session.send_signal(SIGTERM);

@@ -28,7 +28,7 @@ TEST(KeysCommentSequences, ToggleCommentsAndUnknownSequencesAreDropped) {
   // screen tells when the read happened: type until one shows. Only the keys read together with
   // the sequence can be lost, so a later one always shows; each try's wait is just the pace.
   bool typed = false;
-  const auto until = std::chrono::steady_clock::now() + kDefaultDeadline;
+  const auto until = std::chrono::steady_clock::now() + DEFAULT_DEADLINE;
   while (!typed && std::chrono::steady_clock::now() < until) {
     session.type("Q");
     typed = session.wait_for_text("Qd = 4", 1s);

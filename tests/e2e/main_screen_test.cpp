@@ -7,6 +7,7 @@
 #include <csignal>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 #include "terminal_modes.h"
@@ -14,12 +15,14 @@
 namespace e2e {
 namespace {
 
+using namespace key_codes;
+
 namespace fs = std::filesystem;
 
-constexpr TermSize kSize{24, 80};
+constexpr TermSize SIZE{24, 80};
 // Nearest palette entries of the styles' RGB colours: #444 is 238 exactly, #888 is closest to 102.
-const Color kGray44 = Color::indexed(238);
-const Color kGray88 = Color::indexed(102);
+const Color GRAY44 = Color::indexed(238);
+const Color GRAY88 = Color::indexed(102);
 
 // `left` is blanks, then `number`, then anything but a digit.
 bool shows_number(std::string_view left, std::string_view number) {
@@ -33,7 +36,7 @@ bool shows_number(std::string_view left, std::string_view number) {
 bool bottom_bar_drawn(const VirtualScreen& screen) {
   const int last = screen.size().rows - 1;
   for (const int col : {0, screen.size().cols / 2, screen.size().cols - 1}) {
-    if (screen.cell_at(last, col).bg != kGray44) return false;
+    if (screen.cell_at(last, col).bg != GRAY44) return false;
   }
   return true;
 }
@@ -43,7 +46,7 @@ class EditorScreen : public ::testing::Test {
  protected:
   void open(const std::string& name, const std::string& content, const std::string& first_text) {
     sandbox_.write_file(name, content);
-    session_.emplace(sandbox_.plok({name}), kSize);
+    session_.emplace(sandbox_.plok({name}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
     ASSERT_TRUE(session_->wait_for(bottom_bar_drawn)) << session_->report();
   }
@@ -72,8 +75,8 @@ TEST_F(EditorScreen, ShowsTheFileWithLineNumbersBetweenTheStatusBars) {
     EXPECT_TRUE(shows_number(left, number)) << "line " << number << "\n" << screen().dump();
   }
   // The status rows frame the text: the top one right above the first line, the bottom one last.
-  EXPECT_EQ(screen().cell_at(first - 1, 0).bg, kGray44) << screen().dump();
-  EXPECT_EQ(screen().cell_at(kSize.rows - 1, 0).bg, kGray44) << screen().dump();
+  EXPECT_EQ(screen().cell_at(first - 1, 0).bg, GRAY44) << screen().dump();
+  EXPECT_EQ(screen().cell_at(SIZE.rows - 1, 0).bg, GRAY44) << screen().dump();
 }
 
 TEST_F(EditorScreen, LineNumberColumnAndStatusBarsUseTheirColours) {
@@ -82,12 +85,12 @@ TEST_F(EditorScreen, LineNumberColumnAndStatusBarsUseTheirColours) {
   const auto current = screen().column_of(first, "1");
   const auto other = screen().column_of(first + 1, "2");
   ASSERT_TRUE(current && other) << screen().dump();
-  EXPECT_EQ(screen().cell_at(first + 1, *other).bg, kGray44);
-  EXPECT_EQ(screen().cell_at(first, *current).fg, kGray44);
-  EXPECT_EQ(screen().cell_at(first, *current).bg, kGray88);
-  for (const int row : {first - 1, kSize.rows - 1}) {
-    EXPECT_EQ(screen().cell_at(row, 0).bg, kGray44) << "status bar on row " << row;
-    EXPECT_EQ(screen().cell_at(row, kSize.cols - 1).bg, kGray44) << "status bar on row " << row;
+  EXPECT_EQ(screen().cell_at(first + 1, *other).bg, GRAY44);
+  EXPECT_EQ(screen().cell_at(first, *current).fg, GRAY44);
+  EXPECT_EQ(screen().cell_at(first, *current).bg, GRAY88);
+  for (const int row : {first - 1, SIZE.rows - 1}) {
+    EXPECT_EQ(screen().cell_at(row, 0).bg, GRAY44) << "status bar on row " << row;
+    EXPECT_EQ(screen().cell_at(row, SIZE.cols - 1).bg, GRAY44) << "status bar on row " << row;
   }
 }
 
@@ -153,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DecodingCase>& info) { return info.param.name; });
 
 TEST_F(EditorScreen, NewFileStartsEmptyAndIsNotCreatedBeforeASave) {
-  session_.emplace(sandbox_.plok({"new.txt"}), kSize);
+  session_.emplace(sandbox_.plok({"new.txt"}), SIZE);
   // One empty line: its number and nothing else.
   const bool empty_text_shown = session_->wait_for([](const VirtualScreen& s) {
     if (!bottom_bar_drawn(s)) return false;
@@ -172,7 +175,7 @@ TEST_F(EditorScreen, RootOpensAnUnwritableFileWithoutAsking) {
   if (getuid() != 0) GTEST_SKIP() << "needs root";
   const fs::path file = sandbox_.write_file("locked.txt", "locked content\n");
   fs::permissions(file, fs::perms::none);
-  session_.emplace(sandbox_.plok({"locked.txt"}), kSize);
+  session_.emplace(sandbox_.plok({"locked.txt"}), SIZE);
   ASSERT_TRUE(session_->wait_for_text("locked content")) << session_->report();
   EXPECT_EQ(session_->output().find("Can't open file"), std::string::npos);
   EXPECT_FALSE(screen().row_containing("[READ-ONLY]"));
@@ -200,7 +203,7 @@ class TerminalRestoredOnSignal : public ::testing::TestWithParam<int> {};
 TEST_P(TerminalRestoredOnSignal, AfterTheSignalEndsTheProgram) {
   const Sandbox sandbox;
   sandbox.write_file("notes.txt", "alpha\n");
-  PtySession session(sandbox.plok({"notes.txt"}), kSize);
+  PtySession session(sandbox.plok({"notes.txt"}), SIZE);
   ASSERT_TRUE(session.wait_for_text("alpha")) << session.report();
   ASSERT_TRUE(session.wait_for(bottom_bar_drawn)) << session.report();
   ASSERT_TRUE(session.screen().alt_screen());
@@ -212,10 +215,10 @@ TEST_P(TerminalRestoredOnSignal, AfterTheSignalEndsTheProgram) {
 TEST(TerminalRestored, AfterEscEndsTheProgramNormally) {
   const Sandbox sandbox;
   sandbox.write_file("notes.txt", "alpha\n");
-  PtySession session(sandbox.plok({"notes.txt"}), kSize);
+  PtySession session(sandbox.plok({"notes.txt"}), SIZE);
   ASSERT_TRUE(session.wait_for_text("alpha")) << session.report();
   ASSERT_TRUE(session.wait_for(bottom_bar_drawn)) << session.report();
-  session.type("\x1b");
+  session.type(ESCAPE);
   EXPECT_EQ(session.wait_exit(), exited_with(0)) << session.report();
   expect_terminal_restored(session);
 }

@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
-constexpr TermSize kSize{24, 80};
-constexpr const char* kF7 = "\x1b[18~";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
+using namespace key_codes;
+
+constexpr TermSize SIZE{24, 80};
 
 // A left click at a 0-based screen cell, as an SGR mouse press and release.
 std::string click(int row, int col) {
@@ -25,7 +25,7 @@ class Menu : public ::testing::Test {
  protected:
   void open(const std::string& name, const std::string& content, const std::string& first_text) {
     sandbox_.write_file(name, content);
-    session_.emplace(sandbox_.plok({name}), kSize);
+    session_.emplace(sandbox_.plok({name}), SIZE);
     ASSERT_TRUE(session_->wait_for_text(first_text)) << session_->report();
     ASSERT_TRUE(session_->wait_for_text(" File Edit View Help")) << session_->report();
   }
@@ -36,16 +36,16 @@ class Menu : public ::testing::Test {
 
 TEST_F(Menu, KeyboardOpensMenusAndRunsTheChosenItem) {
   open("script.py", "value = 1\n", "value = 1");
-  session_->type(kF7);
+  session_->type(F7);
   ASSERT_TRUE(session_->wait_for_text("Save             (Ctrl+S)")) << session_->report();
   EXPECT_TRUE(session_->wait_for_text("Exit             (Esc)")) << session_->report();
-  session_->type(kRight);
+  session_->type(RIGHT);
   ASSERT_TRUE(session_->wait_for_text("Undo                (Ctrl+Z)")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("Save             (Ctrl+S)"));
   // Down opens the menu at its first item; nine more reach "Comment/Uncomment" past three
   // separators.
-  for (int i = 0; i < 10; ++i) session_->type(kDown);
-  session_->type("\r");
+  for (int i = 0; i < 10; ++i) session_->type(DOWN);
+  session_->type(ENTER);
   ASSERT_TRUE(session_->wait_for_text("# value = 1")) << session_->report();
   EXPECT_FALSE(session_->screen().row_containing("Undo                (Ctrl+Z)"));
   // Back in the text: typing goes there again.
@@ -55,10 +55,10 @@ TEST_F(Menu, KeyboardOpensMenusAndRunsTheChosenItem) {
 
 TEST_F(Menu, F7TogglesAndTypingInTheMenuDoesNothing) {
   open("notes.txt", "plain\n", "plain");
-  session_->type(kF7);
+  session_->type(F7);
   ASSERT_TRUE(session_->wait_for_text("Save             (Ctrl+S)")) << session_->report();
   session_->type("zz");
-  session_->type(kF7);
+  session_->type(F7);
   ASSERT_TRUE(session_->wait_for([](const VirtualScreen& s) { return !s.row_containing("(Ctrl+S)"); }))
       << session_->report();
   session_->type("q");

@@ -10,10 +10,10 @@
 namespace e2e {
 namespace {
 
-const std::string kSource = "int x;\r\n/* note */\r\n";
-const std::string kPrinted = "int x;\n/* note */\n\n";
+const std::string SOURCE = "int x;\r\n/* note */\r\n";
+const std::string PRINTED = "int x;\n/* note */\n\n";
 // #999, the comment colour of print mode, is palette entry 246.
-const Color kCommentGray = Color::indexed(246);
+const Color COMMENT_GRAY = Color::indexed(246);
 
 std::string without_escapes(const std::string& out) {
   std::string text;
@@ -30,7 +30,7 @@ std::string without_escapes(const std::string& out) {
 class PrintMode : public ::testing::Test {
  protected:
   Command print_command(std::initializer_list<std::string> extra_env = {}) {
-    sandbox_.write_file("a.c", kSource);
+    sandbox_.write_file("a.c", SOURCE);
     Command command = sandbox_.plok({"--headless", "--print", "a.c"});
     command.env.insert(command.env.end(), extra_env);
     return command;
@@ -41,14 +41,14 @@ class PrintMode : public ::testing::Test {
 TEST_F(PrintMode, PipeGetsThePlainText) {
   const CapturedRun run = run_captured(print_command());
   EXPECT_EQ(run.status, exited_with(0));
-  EXPECT_EQ(run.out, kPrinted);
+  EXPECT_EQ(run.out, PRINTED);
 }
 
 TEST_F(PrintMode, ColoursForcedIntoAPipe) {
   const CapturedRun run = run_captured(print_command({"CLICOLOR_FORCE=1"}));
   EXPECT_EQ(run.status, exited_with(0));
   EXPECT_NE(run.out.find("\x1b[0;38;5;246m/* note */"), std::string::npos) << run.out;
-  EXPECT_EQ(without_escapes(run.out), kPrinted);
+  EXPECT_EQ(without_escapes(run.out), PRINTED);
 }
 
 TEST_F(PrintMode, TerminalGetsColoursUnlessNoColorIsSet) {
@@ -56,13 +56,13 @@ TEST_F(PrintMode, TerminalGetsColoursUnlessNoColorIsSet) {
   ASSERT_EQ(coloured.wait_exit(), exited_with(0)) << coloured.report();
   const auto row = coloured.screen().row_containing("/* note */");
   ASSERT_TRUE(row) << coloured.report();
-  EXPECT_EQ(coloured.screen().cell_at(*row, 0).fg, kCommentGray);
+  EXPECT_EQ(coloured.screen().cell_at(*row, 0).fg, COMMENT_GRAY);
   EXPECT_EQ(coloured.output_lines(), "\x1b" "[0;38;5;207mint\x1b[0;38;5;255m x;\n\x1b[0;38;5;246m/* note */\n\n\x1b[0m")
       << "keyword, root and comment colours";
 
   PtySession plain(print_command({"NO_COLOR=1"}), {24, 80});
   ASSERT_EQ(plain.wait_exit(), exited_with(0)) << plain.report();
-  EXPECT_EQ(plain.output_lines(), kPrinted);
+  EXPECT_EQ(plain.output_lines(), PRINTED);
 }
 
 TEST_F(PrintMode, EmptyFilePrintsOneEmptyLine) {

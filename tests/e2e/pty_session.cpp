@@ -7,10 +7,10 @@ namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kPollStep = 20ms;
+constexpr std::chrono::milliseconds POLL_STEP = 20ms;
 // A frame starts with CSI ?2026h and ends with CSI ?2026l.
-constexpr std::string_view kFrameMarker = "\x1b[?2026";
-constexpr std::size_t kFrameMarkerSize = kFrameMarker.size() + 1;
+constexpr std::string_view FRAME_MARKER = "\x1b[?2026";
+constexpr std::size_t FRAME_MARKER_SIZE = FRAME_MARKER.size() + 1;
 
 }  // namespace
 
@@ -39,9 +39,9 @@ std::optional<std::size_t> PtySession::pump(std::chrono::milliseconds timeout) {
 void PtySession::track_frames(std::size_t from) {
   // A marker may straddle two reads; one that is complete lies wholly behind the old end less
   // its own size, so none is counted twice.
-  std::size_t at = output_.find(kFrameMarker, from >= kFrameMarkerSize - 1 ? from - (kFrameMarkerSize - 1) : 0);
-  for (; at != std::string::npos && at + kFrameMarkerSize <= output_.size(); at = output_.find(kFrameMarker, at + 1)) {
-    const char mode = output_[at + kFrameMarker.size()];
+  std::size_t at = output_.find(FRAME_MARKER, from >= FRAME_MARKER_SIZE - 1 ? from - (FRAME_MARKER_SIZE - 1) : 0);
+  for (; at != std::string::npos && at + FRAME_MARKER_SIZE <= output_.size(); at = output_.find(FRAME_MARKER, at + 1)) {
+    const char mode = output_[at + FRAME_MARKER.size()];
     if (mode == 'h') inside_frame_ = true;
     if (mode == 'l') inside_frame_ = false;
   }
@@ -58,7 +58,7 @@ bool PtySession::wait_for(const std::function<bool(const VirtualScreen&)>& condi
   const auto holds = [&] { return !inside_frame_ && condition(screen_); };
   while (!holds()) {
     if (Clock::now() >= until) return false;
-    if (!pump(kPollStep)) return condition(screen_);  // closed: what it left is all there is
+    if (!pump(POLL_STEP)) return condition(screen_);  // closed: what it left is all there is
   }
   return true;
 }
@@ -70,7 +70,7 @@ bool PtySession::wait_for_text(std::string_view text, std::chrono::milliseconds 
 bool PtySession::wait_for_output(std::string_view bytes, std::chrono::milliseconds deadline) {
   const auto until = Clock::now() + deadline;
   while (output_.find(bytes) == std::string::npos) {
-    if (Clock::now() >= until || !pump(kPollStep)) return output_.find(bytes) != std::string::npos;
+    if (Clock::now() >= until || !pump(POLL_STEP)) return output_.find(bytes) != std::string::npos;
   }
   return true;
 }
@@ -83,7 +83,7 @@ std::optional<ExitStatus> PtySession::wait_exit(std::chrono::milliseconds deadli
       return status;
     }
     if (Clock::now() >= until) return std::nullopt;
-    if (!pump(kPollStep)) std::this_thread::sleep_for(kPollStep);  // closed, exit not yet reaped
+    if (!pump(POLL_STEP)) std::this_thread::sleep_for(POLL_STEP);  // closed, exit not yet reaped
   }
 }
 

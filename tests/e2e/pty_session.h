@@ -15,7 +15,7 @@
 namespace e2e {
 
 using namespace std::chrono_literals;
-inline constexpr std::chrono::milliseconds kDefaultDeadline = test_support::kDeadline;
+inline constexpr std::chrono::milliseconds DEFAULT_DEADLINE = test_support::DEADLINE;
 
 class PtySession {
  public:
@@ -35,13 +35,13 @@ class PtySession {
   // frames: a frame the program has begun (synchronized output) but not yet finished is a
   // picture no terminal shows.
   bool wait_for(const std::function<bool(const VirtualScreen&)>& condition,
-                std::chrono::milliseconds deadline = kDefaultDeadline);
+                std::chrono::milliseconds deadline = DEFAULT_DEADLINE);
   // Some row contains `text`.
-  bool wait_for_text(std::string_view text, std::chrono::milliseconds deadline = kDefaultDeadline);
+  bool wait_for_text(std::string_view text, std::chrono::milliseconds deadline = DEFAULT_DEADLINE);
   // Reads output until the raw stream contains `bytes`.
-  bool wait_for_output(std::string_view bytes, std::chrono::milliseconds deadline = kDefaultDeadline);
+  bool wait_for_output(std::string_view bytes, std::chrono::milliseconds deadline = DEFAULT_DEADLINE);
   // Reads all output until the program ends; nullopt at the deadline.
-  std::optional<ExitStatus> wait_exit(std::chrono::milliseconds deadline = kDefaultDeadline);
+  std::optional<ExitStatus> wait_exit(std::chrono::milliseconds deadline = DEFAULT_DEADLINE);
   // Whether the program is still running after reading whatever output is pending.
   bool running();
 

@@ -17,11 +17,11 @@ std::string plok_binary() {
   const char* chosen = std::getenv("PLOK_E2E_BINARY");
   return chosen != nullptr && *chosen != '\0' ? chosen : PLOK_BINARY;
 }
-constexpr const char* kSetpriv = "/usr/bin/setpriv";
-constexpr const char* kNobodyId = "65534";
+constexpr const char* SETPRIV = "/usr/bin/setpriv";
+constexpr const char* NOBODY_ID = "65534";
 
 // Understands the arguments the editor uses: "-selection NAME" and "-o" for output.
-constexpr std::string_view kFakeXclip = R"(#!/bin/sh
+constexpr std::string_view FAKE_XCLIP = R"(#!/bin/sh
 selection=primary
 mode=in
 while [ $# -gt 0 ]; do
@@ -56,7 +56,7 @@ Sandbox::Sandbox() {
   fs::create_directories(tmp());
   fs::permissions(work(), fs::perms::all);
   fs::permissions(tmp(), fs::perms::all | fs::perms::sticky_bit);
-  const fs::path xclip = dir_.write_file("bin/xclip", kFakeXclip);
+  const fs::path xclip = dir_.write_file("bin/xclip", FAKE_XCLIP);
   fs::permissions(xclip, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
   // The fake xclip stores selections here, also when plok runs as another user.
@@ -98,9 +98,9 @@ Command Sandbox::plok(std::vector<std::string> args) const {
 
 bool run_unprivileged(Command& command) {
   if (getuid() != 0) return true;
-  if (access(kSetpriv, X_OK) != 0) return false;
-  std::vector<std::string> wrapped{kSetpriv,  std::string("--reuid=") + kNobodyId,
-                                   std::string("--regid=") + kNobodyId, "--clear-groups", "--"};
+  if (access(SETPRIV, X_OK) != 0) return false;
+  std::vector<std::string> wrapped{SETPRIV,  std::string("--reuid=") + NOBODY_ID,
+                                   std::string("--regid=") + NOBODY_ID, "--clear-groups", "--"};
   wrapped.insert(wrapped.end(), command.argv.begin(), command.argv.end());
   command.argv = std::move(wrapped);
   return true;

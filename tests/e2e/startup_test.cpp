@@ -28,7 +28,7 @@ std::string lines(std::initializer_list<std::string_view> rows) {
   return text;
 }
 
-const std::string kXclipMissing = lines({
+const std::string XCLIP_MISSING = lines({
     "xclip is needed for system-wide clipboard support.",
     "Please install it:",
     "",
@@ -44,14 +44,14 @@ std::string need_a_file() {
   return lines({version_text(), "I need a file to open. Run me like this:", "", "  plok <file>", ""});
 }
 
-const std::string kDirectory =
+const std::string DIRECTORY =
     lines({"I can't handle directories. Please give me a file:", "", "  plok <file>", ""});
 
 std::string sudo_hint(std::string_view problem, const std::string& path) {
   return lines({problem, "Try using sudo:", "", "    sudo plok " + path, ""});
 }
 
-const std::string kReadOnlyPrompt = "Press Enter to continue in read-only mode or Ctrl+C to quit...";
+const std::string READ_ONLY_PROMPT = "Press Enter to continue in read-only mode or Ctrl+C to quit...";
 
 mode_t mode_of(const fs::path& path) {
   struct stat info {};
@@ -95,15 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, StartupMessages,
     ::testing::Values(
         StartupCase{"NoArguments", {}, nullptr, need_a_file(), 0},
-        StartupCase{"NoArgumentsWithoutXclip", {}, nullptr, kXclipMissing, 1, false, true},
+        StartupCase{"NoArgumentsWithoutXclip", {}, nullptr, XCLIP_MISSING, 1, false, true},
         StartupCase{"XclipCheckComesBeforeTheFileCheck", {"dir"},
-                    [](const Sandbox& s) { make_dir(s, "dir"); }, kXclipMissing, 1, false, true},
+                    [](const Sandbox& s) { make_dir(s, "dir"); }, XCLIP_MISSING, 1, false, true},
         StartupCase{"HeadlessSkipsTheXclipCheck", {"--headless"}, nullptr, need_a_file(), 0, false, true},
         StartupCase{"PrintNeedsXclipToo", {"--print", "a.txt"},
-                    [](const Sandbox& s) { s.write_file("a.txt", "x\n"); }, kXclipMissing, 1, false, true},
-        StartupCase{"Directory", {"dir"}, [](const Sandbox& s) { make_dir(s, "dir"); }, kDirectory, 1},
+                    [](const Sandbox& s) { s.write_file("a.txt", "x\n"); }, XCLIP_MISSING, 1, false, true},
+        StartupCase{"Directory", {"dir"}, [](const Sandbox& s) { make_dir(s, "dir"); }, DIRECTORY, 1},
         StartupCase{"DirectoryWithPrint", {"--print", "dir/"}, [](const Sandbox& s) { make_dir(s, "dir"); },
-                    kDirectory, 1},
+                    DIRECTORY, 1},
         StartupCase{"MissingDirectory", {"no/such/dir/file.txt"}, nullptr,
                     lines({"Directory \"no/such/dir\" does not exist.", "Create with:", "",
                            "    (sudo) mkdir -p no/such/dir", ""}),
@@ -196,7 +196,7 @@ class ReadOnlyPrompt : public ::testing::Test {
     if (!run_unprivileged(c)) return {};
     return c;
   }
-  static std::string prompt() { return sudo_hint("Can't open file for writing.", "ro.txt") + kReadOnlyPrompt; }
+  static std::string prompt() { return sudo_hint("Can't open file for writing.", "ro.txt") + READ_ONLY_PROMPT; }
 
   Sandbox sandbox_;
   fs::path file_;
@@ -206,7 +206,7 @@ TEST_F(ReadOnlyPrompt, CtrlCQuitsWithStatusZero) {
   const Command c = command();
   if (c.argv.empty()) GTEST_SKIP() << "cannot run as an unprivileged user here";
   PtySession session(c, {24, 80});
-  ASSERT_TRUE(session.wait_for_output(kReadOnlyPrompt)) << session.report();
+  ASSERT_TRUE(session.wait_for_output(READ_ONLY_PROMPT)) << session.report();
   EXPECT_EQ(session.output_lines(), prompt());
   session.type("\x03");
   EXPECT_EQ(session.wait_exit(), exited_with(0)) << session.report();
@@ -216,7 +216,7 @@ TEST_F(ReadOnlyPrompt, EndOfInputQuitsWithStatusZero) {
   const Command c = command();
   if (c.argv.empty()) GTEST_SKIP() << "cannot run as an unprivileged user here";
   PtySession session(c, {24, 80});
-  ASSERT_TRUE(session.wait_for_output(kReadOnlyPrompt)) << session.report();
+  ASSERT_TRUE(session.wait_for_output(READ_ONLY_PROMPT)) << session.report();
   session.type("\x04");  // the terminal's end-of-file character
   EXPECT_EQ(session.wait_exit(), exited_with(0)) << session.report();
   // Also from a pipe that is simply empty.
@@ -227,7 +227,7 @@ TEST_F(ReadOnlyPrompt, EnterOpensTheFileReadOnly) {
   const Command c = command();
   if (c.argv.empty()) GTEST_SKIP() << "cannot run as an unprivileged user here";
   PtySession session(c, {24, 80});
-  ASSERT_TRUE(session.wait_for_output(kReadOnlyPrompt)) << session.report();
+  ASSERT_TRUE(session.wait_for_output(READ_ONLY_PROMPT)) << session.report();
   session.type("typed text is ignored\r");
   ASSERT_TRUE(session.wait_for_text("first line")) << session.report();
   EXPECT_TRUE(session.screen().alt_screen());

@@ -3,20 +3,20 @@
 
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
-constexpr TermSize kSize{24, 80};
-const std::string kCtrlSpace(1, '\0');
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEscape = "\x1b";
+using namespace key_codes;
+
+constexpr TermSize SIZE{24, 80};
+const std::string CTRL_SPACE(1, '\0');
 // Nearest palette entries of the popup's backgrounds #bbbbbb and, for the current entry, #888888.
-const Color kPopupGray = Color::indexed(250);
-const Color kCurrentGray = Color::indexed(102);
+const Color POPUP_GRAY = Color::indexed(250);
+const Color CURRENT_GRAY = Color::indexed(102);
 
 std::string last_row(const VirtualScreen& s) { return s.text_at(s.size().rows - 1); }
 
@@ -27,7 +27,7 @@ bool popup_shows(const VirtualScreen& s, const std::string& word) {
     const std::string text = s.text_at(row);
     for (auto at = text.find(entry); at != std::string::npos; at = text.find(entry, at + 1)) {
       const Color bg = s.cell_at(row, static_cast<int>(at) + 1).bg;
-      if (bg == kPopupGray || bg == kCurrentGray) return true;
+      if (bg == POPUP_GRAY || bg == CURRENT_GRAY) return true;
     }
   }
   return false;
@@ -37,7 +37,7 @@ class StatusAndCompletion : public ::testing::Test {
  protected:
   void open(const std::string& path, const std::string& content) {
     sandbox_.write_file(path, content);
-    session_.emplace(sandbox_.plok({path}), kSize);
+    session_.emplace(sandbox_.plok({path}), SIZE);
     ASSERT_TRUE(session_->wait_for_text("F12 = Readme")) << session_->report();
   }
   void type(std::string_view bytes) { session_->type(bytes); }
@@ -73,7 +73,7 @@ TEST_F(StatusAndCompletion, StatusRowsFollowTheEditing) {
       << session_->report();
   EXPECT_TRUE(wait_for([](const VirtualScreen& s) { return last_row(s).ends_with("     1:2   "); }))
       << session_->report();
-  type(kDown);
+  type(DOWN);
   EXPECT_TRUE(wait_for([](const VirtualScreen& s) { return last_row(s).ends_with("     2:2   "); }))
       << session_->report();
 }
@@ -82,12 +82,12 @@ TEST_F(StatusAndCompletion, DownAndEnterChooseAWord) {
   open("words.txt", "\nformat forge\n");
   type("fo");
   ASSERT_TRUE(line_reads(1, "fo")) << session_->report();
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   ASSERT_TRUE(wait_for([](const VirtualScreen& s) { return popup_shows(s, "forge") && popup_shows(s, "format"); }))
       << session_->report();
-  type(kDown);
+  type(DOWN);
   EXPECT_TRUE(line_reads(1, "forge")) << session_->report();
-  type(kEnter);
+  type(ENTER);
   EXPECT_TRUE(wait_for([](const VirtualScreen& s) { return !popup_shows(s, "format"); })) << session_->report();
   EXPECT_TRUE(line_reads(1, "forge")) << session_->report();
   EXPECT_TRUE(line_reads(2, "format forge")) << "no line break was inserted\n" << session_->report();
@@ -96,11 +96,11 @@ TEST_F(StatusAndCompletion, DownAndEnterChooseAWord) {
 TEST_F(StatusAndCompletion, EscapeTakesTheHighlightedWordBack) {
   open("words.txt", "\nformat forge\n");
   type("fo");
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   ASSERT_TRUE(wait_for([](const VirtualScreen& s) { return popup_shows(s, "forge"); })) << session_->report();
-  type(kDown);
+  type(DOWN);
   ASSERT_TRUE(line_reads(1, "forge")) << session_->report();
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_TRUE(wait_for([](const VirtualScreen& s) { return !popup_shows(s, "forge"); })) << session_->report();
   EXPECT_TRUE(line_reads(1, "fo")) << session_->report();
   EXPECT_TRUE(session_->running()) << "the first Esc only closes the popup";

@@ -7,9 +7,9 @@ namespace e2e {
 
 std::map<int, bool> final_private_modes(std::string_view stream) {
   std::map<int, bool> modes;
-  constexpr std::string_view kIntroducer = "\x1b[?";
-  for (auto pos = stream.find(kIntroducer); pos != std::string_view::npos; pos = stream.find(kIntroducer, pos)) {
-    pos += kIntroducer.size();
+  constexpr std::string_view INTRODUCER = "\x1b[?";
+  for (auto pos = stream.find(INTRODUCER); pos != std::string_view::npos; pos = stream.find(INTRODUCER, pos)) {
+    pos += INTRODUCER.size();
     std::vector<int> numbers{0};
     while (pos < stream.size() && (std::isdigit(static_cast<unsigned char>(stream[pos])) || stream[pos] == ';')) {
       if (stream[pos] == ';') {

@@ -22,9 +22,9 @@
 namespace e2e {
 namespace {
 
-constexpr TermSize kSize{24, 80};
-const std::string kTitle = "Unsaved text found";
-const std::string kNotice = "The text you had not saved when plok was last closed is in 'notes.txt.save'.";
+constexpr TermSize SIZE{24, 80};
+const std::string TITLE = "Unsaved text found";
+const std::string NOTICE = "The text you had not saved when plok was last closed is in 'notes.txt.save'.";
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,7 +35,7 @@ std::string read_file(const std::filesystem::path& path) {
 
 class UnsavedWork : public ::testing::Test {
  protected:
-  void open(TermSize size = kSize) {
+  void open(TermSize size = SIZE) {
     session_.emplace(sandbox_.plok({"notes.txt"}), size);
     ASSERT_TRUE(session_->wait_for_text("original")) << session_->report();
   }
@@ -122,8 +122,8 @@ TEST_F(UnsavedWork, TheNextStartSaysWhereTheTextIsWhenItIsNewer) {
   std::filesystem::last_write_time(file_, past);
   std::ofstream(saved(), std::ios::binary) << "rescued\n";
   open(TermSize{24, 120});  // wide enough for the message on one line
-  ASSERT_TRUE(session_->wait_for_text(kTitle)) << session_->report();
-  EXPECT_TRUE(session_->screen().row_containing(kNotice)) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(TITLE)) << session_->report();
+  EXPECT_TRUE(session_->screen().row_containing(NOTICE)) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("original")) << "nothing loaded from it";
 }
 
@@ -134,7 +134,7 @@ TEST_F(UnsavedWork, AnOlderSaveFileIsNotMentioned) {
   // The notice would come with the first turn of the loop; a typed key shows a later one.
   session_->type("x");
   ASSERT_TRUE(session_->wait_for_text("xoriginal")) << session_->report();
-  EXPECT_FALSE(session_->screen().row_containing(kTitle)) << session_->report();
+  EXPECT_FALSE(session_->screen().row_containing(TITLE)) << session_->report();
 }
 
 TEST_F(UnsavedWork, TheNewestRescueFileIsTheOneNamed) {
@@ -143,7 +143,7 @@ TEST_F(UnsavedWork, TheNewestRescueFileIsTheOneNamed) {
   set_age(file_, std::chrono::hours(1));
   std::ofstream(saved(".save.1"), std::ios::binary) << "newest\n";
   open(TermSize{24, 120});
-  ASSERT_TRUE(session_->wait_for_text(kTitle)) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(TITLE)) << session_->report();
   EXPECT_NE(dialog_text(session_->screen())
                 .find("The text you had not saved when plok was last closed is in 'notes.txt.save.1'."),
             std::string::npos)
@@ -204,7 +204,7 @@ TEST_F(RescueFolder, TakesTheTextWhenItsDirectoryIsDeletedMeanwhile) {
   sandbox_.write_file("sub/notes.txt", "original\n");
   set_age(sandbox_.work() / "sub/notes.txt", std::chrono::hours(1));
   PtySession session(plok("sub/notes.txt"), TermSize{24, 200});
-  ASSERT_TRUE(session.wait_for_text(kTitle)) << session.report();
+  ASSERT_TRUE(session.wait_for_text(TITLE)) << session.report();
   EXPECT_NE(dialog_text(session.screen()).find("is in '" + files[0].string() + "'."), std::string::npos)
       << session.report();
 }

@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kScripts = PLOK_TEST_SCRIPTS_DIR;
-const std::vector<std::string> kToolEnvironment{"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"};
+const fs::path SCRIPTS = PLOK_TEST_SCRIPTS_DIR;
+const std::vector<std::string> TOOL_ENVIRONMENT{"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"};
 
 std::string read_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,7 +35,7 @@ std::string read_text(const fs::path& path) {
 }
 
 void run_tool(std::vector<std::string> argv) {
-  const CapturedRun run = run_captured({std::move(argv), kToolEnvironment, {}});
+  const CapturedRun run = run_captured({std::move(argv), TOOL_ENVIRONMENT, {}});
   ASSERT_EQ(run.status, exited_with(0)) << run.out << run.err;
 }
 
@@ -45,7 +45,7 @@ class Site {
   void put(const std::string& path, std::string_view content) const { dir_.write_file(path, content); }
   // Writes PATH.sig, signed for release `version`.
   void sign(const std::string& path, const fs::path& key, const std::string& version) const {
-    run_tool({"/bin/sh", (kScripts / "sign_release.sh").string(), key.string(), (root() / path).string(), version});
+    run_tool({"/bin/sh", (SCRIPTS / "sign_release.sh").string(), key.string(), (root() / path).string(), version});
   }
   void redirect(const std::string& path, const std::string& to) const { put(path + ".redirect", to); }
   const fs::path& root() const { return dir_.path(); }
@@ -58,7 +58,7 @@ class HttpsServer {
  public:
   HttpsServer(const fs::path& keys, const Site& site) {
     const fs::path port_file = state_.path() / "port";
-    const std::vector<std::string> argv{"/usr/bin/python3", (kScripts / "https_file_server.py").string(),
+    const std::vector<std::string> argv{"/usr/bin/python3", (SCRIPTS / "https_file_server.py").string(),
                                         (keys / "server.pem").string(), (keys / "server.key").string(),
                                         site.root().string(), port_file.string()};
     std::vector<char*> args;
@@ -66,7 +66,7 @@ class HttpsServer {
     args.push_back(nullptr);
     char* env[] = {nullptr};
     if (posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), env) != 0) pid_ = -1;
-    const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + test_support::DEADLINE;
     while (pid_ > 0 && !fs::exists(port_file) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -117,15 +117,15 @@ std::string failure_end(const std::string& server) {
   return "\n\nIs your internet connection working? Are you able to access " + server + " ?\n";
 }
 
-const std::string kOffer = "There is an update available!\nDo you want to update from 1.0.3 to 1.0.10? (y/n) ";
-const std::string kBadSignature = "Update failed: the installation script's signature is not valid. Nothing was run.\n";
-const std::string kScript = "echo plok-update-marker\necho to-standard-error >&2\npwd\nexit 3\n";
+const std::string OFFER = "There is an update available!\nDo you want to update from 1.0.3 to 1.0.10? (y/n) ";
+const std::string BAD_SIGNATURE = "Update failed: the installation script's signature is not valid. Nothing was run.\n";
+const std::string SCRIPT = "echo plok-update-marker\necho to-standard-error >&2\npwd\nexit 3\n";
 
 class Update : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     keys_ = std::make_unique<TempDir>();
-    run_tool({"/bin/sh", (kScripts / "make_update_keys.sh").string(), keys_->path().string()});
+    run_tool({"/bin/sh", (SCRIPTS / "make_update_keys.sh").string(), keys_->path().string()});
   }
   static void TearDownTestSuite() { keys_.reset(); }
 
@@ -145,7 +145,7 @@ class Update : public ::testing::Test {
   }
 
   // Serves `version` and a script signed for it at "/linux" (through a redirect).
-  void serve_release(const std::string& version, const std::string& script = kScript) const {
+  void serve_release(const std::string& version, const std::string& script = SCRIPT) const {
     site_.put("bin/version.txt", version);
     site_.put("releases/install.sh", script);
     site_.redirect("linux", "/releases/install.sh");
@@ -208,7 +208,7 @@ TEST_F(Update, DeclinedOfferRunsNothing) {
   for (const char* answer : {"n\n", "yes\n", "\n", ""}) {
     const CapturedRun run = run_captured(plok_update(server.address()), answer);
     const std::string line_end = *answer == '\0' ? "\n" : "";  // input ended without an Enter
-    EXPECT_EQ(run.out, kOffer + line_end + "Aborting update.\n") << '"' << answer << '"';
+    EXPECT_EQ(run.out, OFFER + line_end + "Aborting update.\n") << '"' << answer << '"';
     EXPECT_EQ(run.status, exited_with(0));
   }
 }
@@ -219,7 +219,7 @@ TEST_F(Update, AcceptedOfferRunsTheSignedScriptInTheTemporaryDirectory) {
   serve_release("1.0.10");
   const CapturedRun run = run_captured(plok_update(server.address()), " Y \n");
   // The script's own failure (exit 3) still ends the update with status 0.
-  EXPECT_EQ(run.out, kOffer + "Downloading installation script.\nCalling installation script.\n\n"
+  EXPECT_EQ(run.out, OFFER + "Downloading installation script.\nCalling installation script.\n\n"
                          "plok-update-marker\nto-standard-error\n" + sandbox_.tmp().string() + "\n\n");
   EXPECT_EQ(run.status, exited_with(0));
   EXPECT_TRUE(temporary_directory_is_empty());
@@ -232,7 +232,7 @@ TEST_F(Update, ScriptWithoutAValidSignatureIsNeverRun) {
   run_tool({"/usr/bin/openssl", "genpkey", "-algorithm", "ed25519", "-out", (other_key.path() / "k.pem").string()});
   const std::vector<std::function<void()>> faults{
       [&] { site_.sign("linux", other_key.path() / "k.pem", "1.0.10"); },  // signed by someone else
-      [&] { site_.put("linux", kScript + "echo tampered\n"); },            // changed after signing
+      [&] { site_.put("linux", SCRIPT + "echo tampered\n"); },            // changed after signing
       [&] { site_.put("linux.sig", "not base64 at all"); },                // garbage
       [&] { site_.sign("linux", keys() / "signing.pem", "1.0.9"); },       // an older release's pair
       [&] { site_.sign("linux", keys() / "signing.pem", "1.0.10.0"); },    // another spelling
@@ -240,11 +240,11 @@ TEST_F(Update, ScriptWithoutAValidSignatureIsNeverRun) {
   for (std::size_t i = 0; i < faults.size(); ++i) {
     serve_release("1.0.10");
     fs::remove(site_.root() / "linux.redirect");
-    site_.put("linux", kScript);
+    site_.put("linux", SCRIPT);
     site_.sign("linux", keys() / "signing.pem", "1.0.10");
     faults[i]();
     const CapturedRun run = run_captured(plok_update(server.address()), "y\n");
-    EXPECT_EQ(run.out, kOffer + "Downloading installation script.\n" + kBadSignature) << "fault " << i;
+    EXPECT_EQ(run.out, OFFER + "Downloading installation script.\n" + BAD_SIGNATURE) << "fault " << i;
     EXPECT_EQ(run.status, exited_with(1)) << "fault " << i;
     EXPECT_TRUE(temporary_directory_is_empty()) << "fault " << i;
   }
@@ -256,14 +256,14 @@ TEST_F(Update, AMissingOrUnreachableSignatureSaysSo) {
   serve_release("1.0.10");
   fs::remove(site_.root() / "linux.sig");
   CapturedRun run = run_captured(plok_update(server.address()), "y\n");
-  EXPECT_EQ(run.out, kOffer + "Downloading installation script.\n"
+  EXPECT_EQ(run.out, OFFER + "Downloading installation script.\n"
                               "Update failed: the server has no signature for the installation script "
                               "(/linux.sig: 404 Not Found). Nothing was run.\n");
   EXPECT_EQ(run.status, exited_with(1));
 
   site_.put("linux.sig.status", "503");
   run = run_captured(plok_update(server.address()), "y\n");
-  EXPECT_TRUE(run.out.starts_with(kOffer + "Downloading installation script.\n"
+  EXPECT_TRUE(run.out.starts_with(OFFER + "Downloading installation script.\n"
                                            "Update failed with the following error:\n\n")) << run.out;
   EXPECT_NE(run.out.find("503"), std::string::npos) << run.out;
   EXPECT_TRUE(run.out.ends_with(failure_end(server.address()))) << run.out;
@@ -345,7 +345,7 @@ TEST_F(Update, EndingTheUpdateWhileTheScriptRunsLeavesNoFileBehind) {
     PtySession session(plok_update(server.address()), TermSize{24, 80});
     ASSERT_TRUE(session.wait_for_text("(y/n)")) << session.report();
     session.type("y\r");
-    const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + test_support::DEADLINE;
     while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -394,7 +394,7 @@ TEST_F(Update, ServerThatNeverAnswersTimesOut) {
 
 // A machine without the system's certificate bundle (ca-certificates not installed), made in a
 // mount namespace that hides /etc/ssl/certs.
-const std::string kSystemBundle = "/etc/ssl/certs/ca-certificates.crt";
+const std::string SYSTEM_BUNDLE = "/etc/ssl/certs/ca-certificates.crt";
 
 Command without_system_certificates(const Command& command) {
   Command hidden = command;
@@ -408,15 +408,15 @@ Command without_system_certificates(const Command& command) {
 }
 
 bool can_hide_system_certificates() {
-  const Command probe{{"/bin/sh", "-c", "test -x /usr/bin/unshare"}, kToolEnvironment, {}};
+  const Command probe{{"/bin/sh", "-c", "test -x /usr/bin/unshare"}, TOOL_ENVIRONMENT, {}};
   if (run_captured(probe).status != exited_with(0)) return false;
   const CapturedRun run = run_captured(without_system_certificates(
-      {{"/bin/sh", "-c", "test ! -e " + kSystemBundle}, kToolEnvironment, {}}));
+      {{"/bin/sh", "-c", "test ! -e " + SYSTEM_BUNDLE}, TOOL_ENVIRONMENT, {}}));
   return run.status == exited_with(0);
 }
 
 TEST_F(Update, MissingSystemBundleIsNoErrorWithAnAuthorityOfItsOwn) {
-  if (!can_hide_system_certificates()) GTEST_SKIP() << "no mount namespace to hide " << kSystemBundle << " in";
+  if (!can_hide_system_certificates()) GTEST_SKIP() << "no mount namespace to hide " << SYSTEM_BUNDLE << " in";
   HttpsServer server(keys(), site_);
   ASSERT_TRUE(server.ready());
   site_.put("bin/version.txt", "1.0.3");
@@ -428,7 +428,7 @@ TEST_F(Update, MissingSystemBundleIsNoErrorWithAnAuthorityOfItsOwn) {
   Command neither = without_system_certificates(plok_update(server.address()));
   std::erase_if(neither.env, [](const std::string& entry) { return entry.starts_with("PLOK_UPDATE_CA_FILE="); });
   run = run_captured(neither);
-  EXPECT_EQ(run.out, "Update failed with the following error:\n\nThe system's certificate file " + kSystemBundle +
+  EXPECT_EQ(run.out, "Update failed with the following error:\n\nThe system's certificate file " + SYSTEM_BUNDLE +
                          " does not exist; install the package ca-certificates." + failure_end(server.address()));
   EXPECT_EQ(run.status, exited_with(1));
 }

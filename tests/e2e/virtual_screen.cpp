@@ -9,7 +9,7 @@ namespace e2e {
 namespace {
 
 // libvterm's mark for the second cell of a wide character.
-constexpr std::uint32_t kWideContinuation = 0xFFFFFFFF;
+constexpr std::uint32_t WIDE_CONTINUATION = 0xFFFFFFFF;
 
 void append_utf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -90,7 +90,7 @@ Cell VirtualScreen::cell_at(int row, int col) const {
   VTermScreenCell raw{};
   vterm_screen_get_cell(screen_, VTermPos{row, col}, &raw);
   Cell cell;
-  if (raw.chars[0] == kWideContinuation) {
+  if (raw.chars[0] == WIDE_CONTINUATION) {
     cell.width = 0;
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) append_utf8(cell.text, raw.chars[i]);

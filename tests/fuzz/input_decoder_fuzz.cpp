@@ -65,13 +65,13 @@ std::vector<tui::KeyPress> decode_in_pieces(std::string_view bytes, std::size_t 
 void decode_with_pauses(std::string_view control, std::string_view bytes) {
   InputDecoder decoder;
   Clock::time_point now{};
-  static constexpr milliseconds kPauses[] = {milliseconds(0), milliseconds(10), milliseconds(60), milliseconds(3000)};
+  static constexpr milliseconds PAUSES[] = {milliseconds(0), milliseconds(10), milliseconds(60), milliseconds(3000)};
   std::vector<tui::KeyPress> out;
   std::size_t c = 0;
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto choice = control.empty() ? 0u : static_cast<unsigned char>(control[c++ % control.size()]);
-    now += kPauses[choice >> 6];
+    now += PAUSES[choice >> 6];
     if (const auto due = decoder.deadline(); due && now < *due && !decoder.timeout(now).empty()) {
       fail("timeout() delivered presses before the deadline");
     }

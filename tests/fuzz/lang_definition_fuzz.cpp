@@ -22,7 +22,7 @@ std::optional<std::string_view> embedded(std::string_view id) {
   return std::nullopt;
 }
 
-constexpr std::u32string_view kLines[] = {
+constexpr std::u32string_view LINES[] = {
     U"int main(void) { return 0; } /* comment */ // more",
     U"  \"string with \\\" escape\" 'c' 0x1F 1.5e3 TODO: FIXME",
     U"<tag attr=\"v\">&amp; text</tag> # hash $var @decorator",
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)language.build_everything();
     syntax::LineState state = language.initial_state();
     for (int pass = 0; pass < 2; ++pass) {
-      for (const std::u32string_view line : kLines) (void)language.highlight_line(line, state);
+      for (const std::u32string_view line : LINES) (void)language.highlight_line(line, state);
     }
   } catch (const std::exception&) {
     // A definition without a main context, or one that refers to a malformed file.

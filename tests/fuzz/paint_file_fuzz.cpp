@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "util/super_important_modules/paint_bzip2.h"
-#include "util/super_important_modules/paint_object_stream.h"
+#include "extras/paint/paint_bzip2.h"
+#include "extras/paint/paint_object_stream.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "tui/text/buffer.h"
 #include "tui/widgets/button.h"
 #include "tui/widgets/label.h"
-#include "util/focus_access.h"
-#include "util/read_file.h"
-#include "util/text_helper.h"
+#include "util/editing/editing_primitives.h"
+#include "util/editing/focus_access.h"
+#include "util/files/read_file.h"
 
 namespace plok {
 namespace {

@@ -6,7 +6,7 @@
 #include "dialogs/show_message.h"
 #include "globals.h"
 #include "tui/app/application.h"
-#include "util/git_helper.h"
+#include "util/git/git_helper.h"
 
 namespace plok::check_for_git_revert_result {
 

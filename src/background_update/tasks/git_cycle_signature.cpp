@@ -6,7 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "util/git_helper.h"
+#include "util/git/git_helper.h"
+#include "util/text/trim.h"
 
 namespace plok {
 namespace {

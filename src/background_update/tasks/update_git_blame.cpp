@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "globals.h"
-#include "util/git_blame.h"
-#include "util/git_helper.h"
+#include "util/git/git_blame.h"
+#include "util/git/git_helper.h"
 
 namespace plok {
 namespace {

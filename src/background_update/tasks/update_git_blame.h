@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "background_update/tasks/git_cycle_signature.h"
-#include "util/git_blame.h"
-#include "util/git_helper.h"
+#include "util/git/git_blame.h"
+#include "util/git/git_helper.h"
 
 namespace plok {
 

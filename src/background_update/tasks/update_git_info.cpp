@@ -5,11 +5,12 @@
 
 #include "base/utf8.h"
 #include "globals.h"
-#include "util/anonymous_file.h"
-#include "util/focus_access.h"
-#include "util/git_helper.h"
-#include "util/process.h"
-#include "util/write_all.h"
+#include "util/editing/focus_access.h"
+#include "util/git/git_helper.h"
+#include "util/system/anonymous_file.h"
+#include "util/system/process.h"
+#include "util/system/write_all.h"
+#include "util/text/trim.h"
 
 namespace plok {
 namespace {

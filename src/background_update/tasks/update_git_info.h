@@ -6,8 +6,8 @@
 
 #include "background_update/tasks/git_cycle_signature.h"
 #include "tui/text/text.h"
-#include "util/git_helper.h"
-#include "util/git_markers.h"
+#include "util/git/git_helper.h"
+#include "util/git/git_markers.h"
 
 namespace plok {
 

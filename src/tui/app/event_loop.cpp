@@ -78,11 +78,11 @@ int Application::run() {
 
     if (fds[1].revents & POLLIN) {
       const std::string reasons = wakeup_->drain();
-      if (reasons.find(WakeupPipe::kTerminate) != std::string::npos) {
+      if (reasons.find(WakeupPipe::TERMINATE) != std::string::npos) {
         terminate(termination.signal());
         break;
       }
-      if (reasons.find(WakeupPipe::kResize) != std::string::npos) {
+      if (reasons.find(WakeupPipe::RESIZE) != std::string::npos) {
         renderer.invalidate();
         redraw_requested_ = true;
       }

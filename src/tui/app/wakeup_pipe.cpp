@@ -19,17 +19,17 @@ extern "C" void on_winch(int) {
   const int saved = errno;
   const int fd = resize_fd.load();
   if (fd >= 0) {
-    const char c = WakeupPipe::kResize;
+    const char c = WakeupPipe::RESIZE;
     [[maybe_unused]] const auto n = ::write(fd, &c, 1);
   }
   errno = saved;
 }
 
 // SIGINT comes only from kill: in raw mode Ctrl+C is a key.
-constexpr int kTerminationSignals[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
+constexpr int TERMINATION_SIGNALS[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
 std::atomic<int> terminate_fd{-1};
 std::atomic<int> termination_signal{0};
-struct sigaction previous_termination[std::size(kTerminationSignals)];
+struct sigaction previous_termination[std::size(TERMINATION_SIGNALS)];
 struct sigaction previous_pipe;
 
 extern "C" void on_termination(int signal_number) {
@@ -38,7 +38,7 @@ extern "C" void on_termination(int signal_number) {
   termination_signal.compare_exchange_strong(none, signal_number);
   const int fd = terminate_fd.load();
   if (fd >= 0) {
-    const char c = WakeupPipe::kTerminate;
+    const char c = WakeupPipe::TERMINATE;
     [[maybe_unused]] const auto n = ::write(fd, &c, 1);
   }
   errno = saved;
@@ -96,8 +96,8 @@ WakeupPipe::TerminationSignals::TerminationSignals(const WakeupPipe& pipe) {
   sa.sa_handler = on_termination;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
-    sigaction(kTerminationSignals[i], &sa, &previous_termination[i]);
+  for (std::size_t i = 0; i < std::size(TERMINATION_SIGNALS); ++i) {
+    sigaction(TERMINATION_SIGNALS[i], &sa, &previous_termination[i]);
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -106,8 +106,8 @@ WakeupPipe::TerminationSignals::TerminationSignals(const WakeupPipe& pipe) {
 }
 
 WakeupPipe::TerminationSignals::~TerminationSignals() {
-  for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
-    sigaction(kTerminationSignals[i], &previous_termination[i], nullptr);
+  for (std::size_t i = 0; i < std::size(TERMINATION_SIGNALS); ++i) {
+    sigaction(TERMINATION_SIGNALS[i], &previous_termination[i], nullptr);
   }
   sigaction(SIGPIPE, &previous_pipe, nullptr);
   terminate_fd = -1;

@@ -7,9 +7,9 @@ namespace tui {
 
 class WakeupPipe {
  public:
-  static constexpr char kWake = 'w';
-  static constexpr char kResize = 'r';
-  static constexpr char kTerminate = 't';
+  static constexpr char WAKE = 'w';
+  static constexpr char RESIZE = 'r';
+  static constexpr char TERMINATE = 't';
 
   WakeupPipe();
   ~WakeupPipe();
@@ -17,10 +17,10 @@ class WakeupPipe {
   WakeupPipe& operator=(const WakeupPipe&) = delete;
 
   int read_fd() const { return fds_[0]; }
-  void wake(char reason = kWake) const;  // async-signal-safe
+  void wake(char reason = WAKE) const;  // async-signal-safe
   std::string drain() const;             // the reasons written since the last drain
 
-  // SIGWINCH writes kResize into this pipe while the guard lives.
+  // SIGWINCH writes RESIZE into this pipe while the guard lives.
   class ResizeSignal {
    public:
     explicit ResizeSignal(const WakeupPipe& pipe);
@@ -29,7 +29,7 @@ class WakeupPipe {
     ResizeSignal& operator=(const ResizeSignal&) = delete;
   };
 
-  // While the guard lives, SIGHUP, SIGTERM, SIGQUIT and SIGINT only write kTerminate into this
+  // While the guard lives, SIGHUP, SIGTERM, SIGQUIT and SIGINT only write TERMINATE into this
   // pipe and leave their number for signal(), so the loop can end the program in order; SIGPIPE
   // is ignored, so writing to a terminal that is gone cannot end it half-way.
   class TerminationSignals {

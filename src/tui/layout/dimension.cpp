@@ -5,7 +5,7 @@
 namespace tui {
 namespace {
 
-int saturating_add(int a, int b) { return a >= kUnbounded - b ? kUnbounded : a + b; }
+int saturating_add(int a, int b) { return a >= UNBOUNDED - b ? UNBOUNDED : a + b; }
 
 // Grows sizes towards `limit` of each dimension, `weight` cells per round, until `left` runs out.
 void grow(std::vector<int>& sizes, const std::vector<Dimension>& dims, int& left,
@@ -34,7 +34,7 @@ Dimension sum_dimensions(const std::vector<Dimension>& dims) {
     out.max = saturating_add(out.max, d.max);
     out.preferred = saturating_add(out.preferred, d.preferred);
   }
-  if (dims.empty()) out.max = kUnbounded;
+  if (dims.empty()) out.max = UNBOUNDED;
   return out;
 }
 

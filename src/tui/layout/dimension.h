@@ -4,11 +4,11 @@
 
 namespace tui {
 
-inline constexpr int kUnbounded = 1'000'000'000;
+inline constexpr int UNBOUNDED = 1'000'000'000;
 
 struct Dimension {
   int min = 0;
-  int max = kUnbounded;
+  int max = UNBOUNDED;
   int preferred = 0;
   int weight = 1;  // share of space beyond the preferred sizes; 0 takes none
 

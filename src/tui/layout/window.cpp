@@ -9,7 +9,7 @@
 namespace tui {
 namespace {
 
-constexpr int kWheelLines = 3;
+constexpr int WHEEL_LINES = 3;
 
 int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
 
@@ -510,7 +510,7 @@ bool Window::handle_mouse(const MouseEvent& screen_event) {
     if (control_->mouse_handler(event)) return true;
   }
   if (screen_event.type == MouseEventType::ScrollUp || screen_event.type == MouseEventType::ScrollDown) {
-    scroll_lines(screen_event.type == MouseEventType::ScrollUp ? -kWheelLines : kWheelLines);
+    scroll_lines(screen_event.type == MouseEventType::ScrollUp ? -WHEEL_LINES : WHEEL_LINES);
     return true;
   }
   return false;

@@ -30,9 +30,9 @@ BufferedWriter::BufferedWriter(std::ostream& out) : out_(out) { buffer_.reserve(
 BufferedWriter::~BufferedWriter() { flush(); }
 
 void BufferedWriter::append(std::u32string_view text) {
-  constexpr std::size_t kSlice = BLOCK / 4;
-  for (std::size_t at = 0; at < text.size(); at += kSlice) {
-    for (const char32_t c : text.substr(at, kSlice)) {
+  constexpr std::size_t SLICE = BLOCK / 4;
+  for (std::size_t at = 0; at < text.size(); at += SLICE) {
+    for (const char32_t c : text.substr(at, SLICE)) {
       if (c < 0x80) {
         buffer_.push_back(static_cast<char>(c));
       } else {

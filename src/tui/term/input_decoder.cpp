@@ -65,13 +65,13 @@ void InputDecoder::decode(std::vector<KeyPress>& out, bool final) {
 
 // Ends the paste if its end marker has arrived; the bytes after it go back to pending_.
 bool InputDecoder::finish_paste(std::vector<KeyPress>& out) {
-  const std::size_t from = paste_scanned_ >= kPasteEnd.size() ? paste_scanned_ - kPasteEnd.size() + 1 : 0;
-  const std::size_t end = paste_.find(kPasteEnd, from);
+  const std::size_t from = paste_scanned_ >= PASTE_END.size() ? paste_scanned_ - PASTE_END.size() + 1 : 0;
+  const std::size_t end = paste_.find(PASTE_END, from);
   if (end == std::string::npos) {
     paste_scanned_ = paste_.size();
     return false;
   }
-  pending_ = paste_.substr(end + kPasteEnd.size());
+  pending_ = paste_.substr(end + PASTE_END.size());
   paste_.resize(end);
   in_paste_ = false;
   deliver_paste(out, std::move(paste_));

@@ -7,7 +7,7 @@
 namespace tui {
 namespace {
 
-constexpr std::array<const char*, 26> kNamedKeys = {
+constexpr std::array<const char*, 26> NAMED_KEYS = {
     "Escape", "Enter", "Tab",    "Backspace", "Delete", "Insert", "Home",
     "End",    "PageUp", "PageDown", "Up",     "Down",   "Left",   "Right",
     "F1",     "F2",    "F3",     "F4",        "F5",     "F6",     "F7",
@@ -18,7 +18,7 @@ std::string base_name(const Key& key) {
   if (key.code == static_cast<char32_t>(KeyCode::BracketedPaste)) return "BracketedPaste";
   if (key.code == static_cast<char32_t>(KeyCode::Mouse)) return "Mouse";
   if (key.code == static_cast<char32_t>(KeyCode::Any)) return "Any";
-  if (key.code >= first && key.code - first < kNamedKeys.size()) return kNamedKeys[key.code - first];
+  if (key.code >= first && key.code - first < NAMED_KEYS.size()) return NAMED_KEYS[key.code - first];
   if (key.mods != NoMod && key.code == U' ') return "Space";
   if (key.mods & Ctrl && key.code >= U'a' && key.code <= U'z') {
     return std::string(1, static_cast<char>(key.code - U'a' + 'A'));

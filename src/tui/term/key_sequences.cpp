@@ -9,8 +9,8 @@
 namespace tui {
 namespace {
 
-constexpr char kEsc = '\x1b';
-constexpr std::size_t kMaxSequenceLength = 32;  // longer is garbage, not a key
+constexpr char ESC = '\x1b';
+constexpr std::size_t MAX_SEQUENCE_LENGTH = 32;  // longer is garbage, not a key
 
 KeyPress press(Key key, std::string_view data) { return KeyPress{key, std::string(data), std::nullopt}; }
 
@@ -218,7 +218,7 @@ DecodedInput decode_csi(std::string_view bytes, bool final) {
   // rxvt ends Shift+key sequences with '$', which is otherwise an intermediate byte.
   if (i < bytes.size() && bytes[i] == '$' && i > 2) return decode_csi_key(bytes, i);
   while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
-  if (i >= kMaxSequenceLength) return lone_escape(bytes);
+  if (i >= MAX_SEQUENCE_LENGTH) return lone_escape(bytes);
   if (i == bytes.size()) return wait_or_escape(bytes, final);
   if (bytes[i] < 0x40 || bytes[i] > 0x7E) return lone_escape(bytes);
   if (bytes[2] == '<') return decode_sgr_mouse(bytes, i);
@@ -228,7 +228,7 @@ DecodedInput decode_csi(std::string_view bytes, bool final) {
 // SS3, optionally with a modifier number: ESC O [digits] final
 DecodedInput decode_ss3(std::string_view bytes, bool final) {
   std::size_t i = 2;
-  while (i < bytes.size() && i < kMaxSequenceLength &&
+  while (i < bytes.size() && i < MAX_SEQUENCE_LENGTH &&
          ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) {
     ++i;
   }
@@ -267,7 +267,7 @@ DecodedInput decode_character(std::string_view bytes, bool final) {
 
 DecodedInput decode_input(std::string_view bytes, bool final) {
   const auto first = static_cast<unsigned char>(bytes[0]);
-  if (first == kEsc) return decode_escape(bytes, final);
+  if (first == ESC) return decode_escape(bytes, final);
   if (first < 0x20 || first == 0x7F) return done(bytes, 1, control_key(first));
   return decode_character(bytes, final);
 }

@@ -20,7 +20,7 @@ struct DecodedInput {
 // length of 1: the bytes behind it are then decoded as ordinary input, one press per character.
 DecodedInput decode_input(std::string_view bytes, bool final);
 
-inline constexpr std::string_view kPasteStart = "\x1b[200~";
-inline constexpr std::string_view kPasteEnd = "\x1b[201~";
+inline constexpr std::string_view PASTE_START = "\x1b[200~";
+inline constexpr std::string_view PASTE_END = "\x1b[201~";
 
 }  // namespace tui

@@ -5,7 +5,7 @@
 namespace tui {
 namespace {
 
-constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+constexpr std::array<std::uint8_t, 6> CUBE_LEVELS = {0, 95, 135, 175, 215, 255};
 
 std::optional<int> hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -22,7 +22,7 @@ Rgb palette_color(int index) {
     return {grey, grey, grey};
   }
   const int cube = index - 16;
-  return {kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6], kCubeLevels[cube % 6]};
+  return {CUBE_LEVELS[cube / 36], CUBE_LEVELS[cube / 6 % 6], CUBE_LEVELS[cube % 6]};
 }
 
 int nearest_palette_index(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

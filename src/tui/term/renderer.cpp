@@ -6,11 +6,11 @@
 namespace tui {
 namespace {
 
-constexpr std::string_view kSyncBegin = "\x1b[?2026h";
-constexpr std::string_view kSyncEnd = "\x1b[?2026l";
-constexpr std::string_view kHideCursor = "\x1b[?25l";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
+constexpr std::string_view SYNC_BEGIN = "\x1b[?2026h";
+constexpr std::string_view SYNC_END = "\x1b[?2026l";
+constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
+constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
+constexpr std::string_view CLEAR = "\x1b[0m\x1b[2J";
 
 std::string move_to(int x, int y) { return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H"; }
 
@@ -94,17 +94,17 @@ std::string Renderer::render(Screen&& next) {
   spare_ = std::exchange(previous_, std::move(next));
   if (!cells_changed && !cursor_changed) return {};
 
-  std::string frame(kSyncBegin);
-  if (redraw) frame += kClear;
-  if (cells_changed && (redraw || cursor_)) frame += kHideCursor;
+  std::string frame(SYNC_BEGIN);
+  if (redraw) frame += CLEAR;
+  if (cells_changed && (redraw || cursor_)) frame += HIDE_CURSOR;
   frame += out.bytes;
   if (next_cursor) {
     frame += move_to(next_cursor->x, next_cursor->y);
-    frame += kShowCursor;
+    frame += SHOW_CURSOR;
   } else if (!cells_changed) {
-    frame += kHideCursor;
+    frame += HIDE_CURSOR;
   }
-  frame += kSyncEnd;
+  frame += SYNC_END;
   cursor_ = next_cursor;
   valid_ = true;
   return frame;

@@ -22,7 +22,7 @@ Grapheme& Grapheme::operator+=(std::string_view utf8) {
   while (i < utf8.size()) {
     std::size_t n = 1;
     while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
-    if (size_ + n > kCapacity) break;
+    if (size_ + n > CAPACITY) break;
     std::memcpy(data_ + size_, utf8.data() + i, n);
     size_ = static_cast<std::uint8_t>(size_ + n);
     i += n;
@@ -31,7 +31,7 @@ Grapheme& Grapheme::operator+=(std::string_view utf8) {
 }
 
 Grapheme& Grapheme::operator+=(char32_t c) {
-  if (c < 0x80 && size_ < kCapacity) {
+  if (c < 0x80 && size_ < CAPACITY) {
     data_[size_++] = static_cast<char>(c);
     return *this;
   }

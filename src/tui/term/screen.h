@@ -20,7 +20,7 @@ namespace tui {
 // base and the marks that fit; no terminal stacks more marks than that in one cell anyway.
 class Grapheme {
  public:
-  static constexpr std::size_t kCapacity = 18;
+  static constexpr std::size_t CAPACITY = 18;
 
   Grapheme() = default;
   Grapheme(std::string_view utf8) { *this += utf8; }  // NOLINT: implicit, like a string
@@ -44,7 +44,7 @@ class Grapheme {
   bool operator==(const char* other) const { return view() == std::string_view(other); }
 
  private:
-  char data_[kCapacity] = {};
+  char data_[CAPACITY] = {};
   std::uint8_t size_ = 0;
 };
 

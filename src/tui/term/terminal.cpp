@@ -20,7 +20,7 @@
 namespace tui {
 namespace {
 
-constexpr std::array kRestoreSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array RESTORE_SIGNALS = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 // What a signal handler needs to put the terminal back, prepared in advance because a handler
 // may only call async-signal-safe functions.
@@ -32,7 +32,7 @@ struct EmergencyRestore {
   bool has_saved = false;
   std::array<char, 256> bytes{};
   std::size_t length = 0;
-  std::array<struct sigaction, kRestoreSignals.size()> previous_actions{};
+  std::array<struct sigaction, RESTORE_SIGNALS.size()> previous_actions{};
   std::terminate_handler previous_terminate = nullptr;
 };
 
@@ -117,8 +117,8 @@ void Terminal::install_handlers() {
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < kRestoreSignals.size(); ++i) {
-    sigaction(kRestoreSignals[i], &action, &emergency.previous_actions[i]);
+  for (std::size_t i = 0; i < RESTORE_SIGNALS.size(); ++i) {
+    sigaction(RESTORE_SIGNALS[i], &action, &emergency.previous_actions[i]);
   }
   emergency.previous_terminate = std::set_terminate(on_terminate);
   // std::exit skips the destructors of locals, so it gets the emergency path too.
@@ -129,8 +129,8 @@ void Terminal::install_handlers() {
   emergency.armed.store(true);
   undo_.push_back([] {
     std::set_terminate(emergency.previous_terminate);
-    for (std::size_t i = 0; i < kRestoreSignals.size(); ++i) {
-      sigaction(kRestoreSignals[i], &emergency.previous_actions[i], nullptr);
+    for (std::size_t i = 0; i < RESTORE_SIGNALS.size(); ++i) {
+      sigaction(RESTORE_SIGNALS[i], &emergency.previous_actions[i], nullptr);
     }
   });
 }

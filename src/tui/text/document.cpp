@@ -69,12 +69,12 @@ std::pair<Index, Index> Document::selection_range() const {
 
 // Both scan a chunk at a time: Text::at walks into its leaf on every call, which for each
 // character of a word thousands of characters long made a frame take seconds.
-constexpr std::size_t kWordScanChunk = 256;
+constexpr std::size_t WORD_SCAN_CHUNK = 256;
 
 Index Document::find_start_of_word(Index i) const {
   i = std::min(i, text_.size());
   while (i > 0) {
-    const std::size_t n = std::min(kWordScanChunk, i);
+    const std::size_t n = std::min(WORD_SCAN_CHUNK, i);
     const std::u32string chunk = text_.u32(i - n, n);
     std::size_t k = n;
     while (k > 0 && is_word_char(chunk[k - 1])) --k;
@@ -87,7 +87,7 @@ Index Document::find_start_of_word(Index i) const {
 Index Document::find_end_of_word(Index i) const {
   i = std::min(i, text_.size());
   while (i < text_.size()) {
-    const std::u32string chunk = text_.u32(i, kWordScanChunk);
+    const std::u32string chunk = text_.u32(i, WORD_SCAN_CHUNK);
     std::size_t k = 0;
     while (k < chunk.size() && is_word_char(chunk[k])) ++k;
     if (k < chunk.size()) return i + k;

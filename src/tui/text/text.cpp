@@ -191,6 +191,7 @@ std::size_t index_after_newline(const TextNode* n, std::size_t k) {
 }
 
 void check_node(const TextNode* n) {
+  if (n->checked()) return;
   const auto fail = [] { std::abort(); };
   if (n->is_leaf()) {
     const std::string& data = n->data();
@@ -205,6 +206,7 @@ void check_node(const TextNode* n) {
       if (length <= 0) fail();
       i += static_cast<std::size_t>(length);
     }
+    n->mark_checked();
     return;
   }
   const TextNode* l = n->left().get();
@@ -218,13 +220,18 @@ void check_node(const TextNode* n) {
       n->newlines() != l->newlines() + r->newlines()) {
     fail();
   }
+  n->mark_checked();
 }
 
 }  // namespace
 
 Text::Text() = default;
 
-Text::Text(std::shared_ptr<const TextNode> root) : root_(std::move(root)) {}
+Text::Text(std::shared_ptr<const TextNode> root) : root_(std::move(root)) {
+#ifndef NDEBUG
+  check_invariants();  // every tree an edit makes, in debug builds
+#endif
+}
 
 Text::Text(std::string_view utf8_text) {
   TextBuilder builder;

@@ -58,7 +58,9 @@ class Text {
   std::size_t common_prefix_length(const Text& other) const;
   std::size_t common_suffix_length(const Text& other) const;
 
-  void check_invariants() const;  // aborts on a broken tree; for tests and debug builds
+  // Aborts on a broken tree. Debug builds run it on every tree an edit makes; subtrees that
+  // passed before are not walked again.
+  void check_invariants() const;
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 

@@ -40,7 +40,7 @@ struct TextBuilder::Impl {
   void add_replacement() {
     replaced = true;
     std::string r;
-    base::utf8::append(r, base::utf8::kReplacement);
+    base::utf8::append(r, base::utf8::REPLACEMENT);
     add(r.data(), r.size());
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The rope's tree: immutable AVL-balanced nodes over UTF-8 leaves. Internal to the text layer.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -34,6 +35,11 @@ class TextNode {
   // Byte offset of code point `index` in a leaf; O(1) for ASCII-only leaves.
   std::size_t byte_offset(std::size_t index) const;
 
+  // Set once Text::check_invariants has passed this subtree; nodes never change, so a later
+  // check skips it and an edit costs a check of the nodes it made.
+  bool checked() const { return checked_.load(std::memory_order_acquire); }
+  void mark_checked() const { checked_.store(true, std::memory_order_release); }
+
  private:
   std::string data_;
   NodePtr left_;
@@ -42,6 +48,7 @@ class TextNode {
   std::size_t chars_ = 0;
   std::size_t newlines_ = 0;
   int height_ = 0;
+  mutable std::atomic<bool> checked_{false};
 };
 
 namespace tree {

@@ -51,7 +51,7 @@ PositionMapping then(PositionMapping first, PositionMapping second) {
 std::size_t map_position(const PositionMapping& m, std::size_t i) { return m ? m(i) : i; }
 
 // Characters lexed and processed on either side of a piece, for what looks across its borders.
-constexpr std::size_t kPieceContext = 64;
+constexpr std::size_t PIECE_CONTEXT = 64;
 
 }  // namespace
 
@@ -181,8 +181,8 @@ Fragments BufferControl::line_piece(std::size_t row, std::size_t from, std::size
   const std::size_t length = shape.widths().length();
   const std::size_t source_from = shape.source_of(std::min(from, length));
   const std::size_t source_to = to >= length ? shape.source_length() : shape.source_of(to - 1) + 1;
-  const std::size_t a = source_from > kPieceContext ? source_from - kPieceContext : 0;
-  const std::size_t b = std::min(shape.source_length(), source_to + kPieceContext);
+  const std::size_t a = source_from > PIECE_CONTEXT ? source_from - PIECE_CONTEXT : 0;
+  const std::size_t b = std::min(shape.source_length(), source_to + PIECE_CONTEXT);
   const std::size_t base = shape.display_of(a);
   Fragments lexed = lexer_cache_.piece(frame_document_.text(), row, long_line->line, a, b);
   ProcessedLine piece =

@@ -38,7 +38,6 @@ class BufferControl : public UIControl {
   bool move_cursor_vertically(int lines) override;
   void move_cursor_into_view(std::size_t first_line, std::size_t last_line) override;
 
-  const std::shared_ptr<Buffer>& shared_buffer() const { return buffer_; }
   void set_lexer(LineLexerPtr lexer) { lexer_cache_.set_lexer(std::move(lexer)); }
   const LineLexerPtr& lexer() const { return lexer_cache_.lexer(); }
   const LexerCache& lexer_cache() const { return lexer_cache_; }

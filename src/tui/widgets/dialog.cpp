@@ -9,7 +9,7 @@ namespace {
 
 ContainerPtr spacer(int width) {
   WindowOptions o;
-  o.width = width < 0 ? Dimension{0, kUnbounded, 0, 1} : Dimension::exact(width);
+  o.width = width < 0 ? Dimension{0, UNBOUNDED, 0, 1} : Dimension::exact(width);
   o.height = Dimension::exact(1);
   return std::make_shared<Window>(std::make_shared<FormattedTextControl>(Fragments{}), o);
 }

@@ -10,7 +10,7 @@ namespace {
 Dimension grow(Dimension d, int by) {
   d.min += by;
   d.preferred += by;
-  if (d.max < kUnbounded - by) d.max += by;
+  if (d.max < UNBOUNDED - by) d.max += by;
   return d;
 }
 

@@ -21,7 +21,6 @@ Label::Label(Fragments text, LabelOptions options) : text_(std::move(text)) {
 }
 
 void Label::set_text(std::u32string text) { text_ = {{"", std::move(text), {}}}; }
-void Label::set_fragments(Fragments text) { text_ = std::move(text); }
 Fragments Label::fragments() const { return text_; }
 
 }  // namespace tui

@@ -24,7 +24,6 @@ class Label : public Wrapper {
   explicit Label(Fragments text, LabelOptions options = {});
 
   void set_text(std::u32string text);
-  void set_fragments(Fragments text);
   Fragments fragments() const;
   const WindowPtr& window() const { return window_; }
 

@@ -9,20 +9,20 @@
 namespace tui {
 namespace {
 
-constexpr std::size_t kCheckpointEvery = 64;
-constexpr std::size_t kMaxCachedLines = 4096;
+constexpr std::size_t CHECKPOINT_EVERY = 64;
+constexpr std::size_t MAX_CACHED_LINES = 4096;
 // Lines remembered around the last ones asked for; a jump further than this from every known
-// state starts afresh kResyncLines before the target.
-constexpr std::size_t kBand = 20000;
-constexpr std::size_t kResyncLines = 500;
+// state starts afresh RESYNC_LINES before the target.
+constexpr std::size_t BAND = 20000;
+constexpr std::size_t RESYNC_LINES = 500;
 // States inside long lines: one every so many characters. An edit drops those less than
-// kPointMargin before it too, since the lexer may have looked a little ahead of a point.
-constexpr std::size_t kPointEvery = 1024;
-constexpr std::size_t kPointMargin = 1024;
-constexpr std::size_t kMaxLinesWithPoints = 64;
-constexpr std::size_t kAdvanceStep = 64 * 1024;
-constexpr std::size_t kAdvancePerFrame = kAdvanceStep;
-constexpr std::size_t kGuessContext = 2 * kPointEvery;
+// POINT_MARGIN before it too, since the lexer may have looked a little ahead of a point.
+constexpr std::size_t POINT_EVERY = 1024;
+constexpr std::size_t POINT_MARGIN = 1024;
+constexpr std::size_t MAX_LINES_WITH_POINTS = 64;
+constexpr std::size_t ADVANCE_STEP = 64 * 1024;
+constexpr std::size_t ADVANCE_PER_FRAME = ADVANCE_STEP;
+constexpr std::size_t GUESS_CONTEXT = 2 * POINT_EVERY;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void LexerCache::set_lexer(LineLexerPtr lexer) {
 }
 
 void LexerCache::update_pass(std::size_t changed_row) {
-  if (!lexer_ || text_.line_count() <= kLinesForAPass) {
+  if (!lexer_ || text_.line_count() <= LINES_FOR_A_PASS) {
     pass_.reset();
     return;
   }
@@ -49,7 +49,7 @@ void LexerCache::update_pass(std::size_t changed_row) {
 // states worked out already instead of lexing thousands of lines on the UI thread. Typing costs
 // the pass little: its states rejoin the earlier ones a little after the edit.
 void LexerCache::start_pass() {
-  if (pass_ || !lexer_ || text_.line_count() <= kLinesForAPass) return;
+  if (pass_ || !lexer_ || text_.line_count() <= LINES_FOR_A_PASS) return;
   // The screen shows guessed colours until the pass gets there; then it is drawn again.
   pass_ = std::make_unique<LineStatePass>([] { Application::invalidate_current(); });
   pass_->restart(text_, lexer_, 0);
@@ -114,7 +114,7 @@ void LexerCache::forget_points_after(std::size_t row, std::size_t column) {
   line_points_.erase(line_points_.upper_bound(row), line_points_.end());
   const auto it = line_points_.find(row);
   if (it == line_points_.end()) return;
-  const std::size_t cut = column > kPointMargin ? column - kPointMargin : 0;
+  const std::size_t cut = column > POINT_MARGIN ? column - POINT_MARGIN : 0;
   auto& points = it->second.points;
   points.erase(points.lower_bound(cut), points.end());
   std::erase_if(it->second.segments, [&](const auto& entry) { return entry.second.end >= cut; });
@@ -127,10 +127,10 @@ void LexerCache::forget_rows_before(std::size_t row) {
 }
 
 void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_t target) {
-  if (lines_.size() > kMaxCachedLines) lines_.clear();
+  if (lines_.size() > MAX_CACHED_LINES) lines_.clear();
   SequentialLines lines(text_, row);
   while (row <= target) {
-    if (row % kCheckpointEvery == 0) checkpoints_[row] = state;
+    if (row % CHECKPOINT_EVERY == 0) checkpoints_[row] = state;
     if (take_unchanged_line(row, state, target)) {
       lines.next();  // read past it
       ++row;
@@ -139,13 +139,13 @@ void LexerCache::lex_from(std::size_t row, LineLexer::StatePtr state, std::size_
     auto [fragments, next] = lexer_->lex_line(lines.next(), state);
     ++lexed_lines_;
     if (!next) next = lexer_->initial_state();
-    if (target - row < kCheckpointEvery) lines_[row] = {std::move(fragments), state, next};
+    if (target - row < CHECKPOINT_EVERY) lines_[row] = {std::move(fragments), state, next};
     state = std::move(next);
     ++row;
   }
   next_row_ = row;
   next_state_ = state;
-  if (row > 2 * kBand && band_start() < row - 2 * kBand) forget_rows_before(row - kBand);
+  if (row > 2 * BAND && band_start() < row - 2 * BAND) forget_rows_before(row - BAND);
 }
 
 // A line below the last change that starts in the state it started in before is as it was, and
@@ -156,7 +156,7 @@ bool LexerCache::take_unchanged_line(std::size_t row, LineLexer::StatePtr& state
   const bool same = it->second.start_state->equals(*state);
   if (same) {
     state = it->second.end_state;
-    if (target - row < kCheckpointEvery) lines_[row] = std::move(it->second);
+    if (target - row < CHECKPOINT_EVERY) lines_[row] = std::move(it->second);
   }
   unchanged_.erase(unchanged_.begin(), std::next(it));
   return same;
@@ -173,21 +173,21 @@ std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t
     start = next_row_;
     state = next_state_;
   }
-  if (!state && band_start() != static_cast<std::size_t>(-1) && row + kBand < band_start()) {
+  if (!state && band_start() != static_cast<std::size_t>(-1) && row + BAND < band_start()) {
     clear();  // far above the band: start afresh
   }
-  if (row - start > kResyncLines) start_pass();  // `start` is 0 without a state
-  if (pass_ && (!state || row - start > LineStatePass::kEvery)) {
+  if (row - start > RESYNC_LINES) start_pass();  // `start` is 0 without a state
+  if (pass_ && (!state || row - start > LineStatePass::EVERY)) {
     // Only from near enough: where the pass has not got yet, lexing from its last state could
     // cost the UI thread thousands of lines, and a guess from a little above costs a few hundred.
     auto known = pass_->state_before(row);
-    if (known && row - known->first <= kResyncLines && (!state || known->first > start)) return std::move(*known);
+    if (known && row - known->first <= RESYNC_LINES && (!state || known->first > start)) return std::move(*known);
   }
   // Far beyond what the pass has reached: a guess from a little above, put right once it gets
   // there. Without a pass (a smaller text) the lines are lexed, at most a band of them.
-  if (!state || row - start > kBand || (pass_ && row - start > kResyncLines)) {
+  if (!state || row - start > BAND || (pass_ && row - start > RESYNC_LINES)) {
     clear();
-    start = row > kResyncLines ? row - kResyncLines : 0;
+    start = row > RESYNC_LINES ? row - RESYNC_LINES : 0;
     state = lexer_->initial_state();
     if (start > 0) {
       guessed_from_ = start;
@@ -223,8 +223,8 @@ LineLexer::StatePtr LexerCache::start_state(std::size_t row) {
 Fragments LexerCache::guessed_piece(std::u32string_view line, const LineLexer::StatePtr& state, std::size_t from,
                                     std::size_t to) {
   Application::invalidate_current();
-  const std::size_t start = from > kGuessContext ? from - kGuessContext : 0;
-  LineLexer::Piece guess = lexer_->lex_piece(line, start, state, to, kPointEvery);
+  const std::size_t start = from > GUESS_CONTEXT ? from - GUESS_CONTEXT : 0;
+  LineLexer::Piece guess = lexer_->lex_piece(line, start, state, to, POINT_EVERY);
   lexed_piece_characters_ += guess.end - start;
   return slice_fragments(guess.fragments, from - start, to - start);
 }
@@ -253,9 +253,9 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
   // state a little before it (a guess) and the next frame goes on finding the points, until
   // they reach it. A jump to the end of a line of a hundred megabytes never freezes the screen.
   std::size_t advanced = 0;
-  while (from > at + kAdvanceStep) {
-    if (advanced >= kAdvancePerFrame) return guessed_piece(line, known.start_state, from, to);
-    LineLexer::Piece step = lexer_->lex_piece(line, at, at_state, at + kAdvanceStep, kPointEvery);
+  while (from > at + ADVANCE_STEP) {
+    if (advanced >= ADVANCE_PER_FRAME) return guessed_piece(line, known.start_state, from, to);
+    LineLexer::Piece step = lexer_->lex_piece(line, at, at_state, at + ADVANCE_STEP, POINT_EVERY);
     if (step.points.empty()) break;  // nowhere to resume inside the step: lex on in one go
     lexed_piece_characters_ += step.end - at;
     advanced += step.end - at;
@@ -272,14 +272,14 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
   }
   if (at >= to) return slice_fragments(fragments, from - first, to - first);
 
-  LineLexer::Piece lexed = lexer_->lex_piece(line, at, at_state, to, kPointEvery);
+  LineLexer::Piece lexed = lexer_->lex_piece(line, at, at_state, to, POINT_EVERY);
   lexed_piece_characters_ += lexed.end - at;
   // Segments near the piece are kept: the next frame after an edit lexes only from the last
   // point the edit left. Not past `to`, where the lexer may not have finished painting.
-  std::erase_if(known.segments, [&](const auto& entry) { return entry.first + 2 * kPointEvery < from || entry.first > to; });
+  std::erase_if(known.segments, [&](const auto& entry) { return entry.first + 2 * POINT_EVERY < from || entry.first > to; });
   std::size_t segment_start = at;
   for (auto& [position, point_state] : lexed.points) {
-    if (segment_start + 2 * kPointEvery >= from && position <= to) {
+    if (segment_start + 2 * POINT_EVERY >= from && position <= to) {
       known.segments[segment_start] = {position, slice_fragments(lexed.fragments, segment_start - at, position - at)};
     }
     segment_start = position;
@@ -290,7 +290,7 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
     next_row_ = row + 1;
     next_state_ = std::move(lexed.line_end_state);
   }
-  if (line_points_.size() > kMaxLinesWithPoints) {
+  if (line_points_.size() > MAX_LINES_WITH_POINTS) {
     const auto keep = line_points_.find(row);
     line_points_.erase(line_points_.begin(), keep);
     line_points_.erase(std::next(line_points_.find(row)), line_points_.end());

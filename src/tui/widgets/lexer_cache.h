@@ -73,7 +73,7 @@ class LexerCache {
   void forget_rows_before(std::size_t row);
 
   // Texts with more lines than this get exact states from a pass on another thread.
-  static constexpr std::size_t kLinesForAPass = 20000;
+  static constexpr std::size_t LINES_FOR_A_PASS = 20000;
   void update_pass(std::size_t changed_row);
   void start_pass();
   void drop_guessed_lines();

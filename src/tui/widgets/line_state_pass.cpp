@@ -9,12 +9,12 @@
 namespace tui {
 namespace {
 
-constexpr std::size_t kStatesPerBatch = 64;  // published together: about 4,000 lines
-constexpr auto kQuietAfterDrawing = std::chrono::milliseconds(30);
-constexpr std::size_t kLinesBetweenLooks = 16;  // lines lexed between two looks at the clock
+constexpr std::size_t STATES_PER_BATCH = 64;  // published together: about 4,000 lines
+constexpr auto QUIET_AFTER_DRAWING = std::chrono::milliseconds(30);
+constexpr std::size_t LINES_BETWEEN_LOOKS = 16;  // lines lexed between two looks at the clock
 // After a wait the pass goes on for this many lines whatever the UI does: one that draws without
 // a pause (a long line's catch-up) must not hold it off for good.
-constexpr std::size_t kLinesAfterAWait = 1024;
+constexpr std::size_t LINES_AFTER_A_WAIT = 1024;
 
 // The pass only uses time the program does not need for answering keys.
 void lower_this_threads_priority() {
@@ -44,7 +44,7 @@ void LineStatePass::restart(const Text& text, LineLexerPtr lexer, std::size_t ch
       earlier_ = {};
     } else {
       // The state at the start of the changed row still holds.
-      const std::size_t kept = std::min(states_.size(), changed_row / kEvery + 1);
+      const std::size_t kept = std::min(states_.size(), changed_row / EVERY + 1);
       keep_earlier_states(text, kept);
       states_.resize(kept);
     }
@@ -80,8 +80,8 @@ void LineStatePass::keep_earlier_states(const Text& text, std::size_t kept) {
 std::optional<std::pair<std::size_t, LineLexer::StatePtr>> LineStatePass::state_before(std::size_t row) const {
   const std::lock_guard lock(mutex_);
   if (states_.empty()) return std::nullopt;
-  const std::size_t index = std::min(row / kEvery, states_.size() - 1);
-  return std::pair{index * kEvery, states_[index]};
+  const std::size_t index = std::min(row / EVERY, states_.size() - 1);
+  return std::pair{index * EVERY, states_[index]};
 }
 
 std::size_t LineStatePass::covered_rows() const {
@@ -91,7 +91,7 @@ std::size_t LineStatePass::covered_rows() const {
 
 std::size_t LineStatePass::covered_rows_locked() const {
   if (complete_) return static_cast<std::size_t>(-1);
-  return states_.empty() ? 0 : (states_.size() - 1) * kEvery + 1;
+  return states_.empty() ? 0 : (states_.size() - 1) * EVERY + 1;
 }
 
 void LineStatePass::notify_when_covered(std::size_t row) {
@@ -100,7 +100,7 @@ void LineStatePass::notify_when_covered(std::size_t row) {
 }
 
 void LineStatePass::yield_to_ui() {
-  const auto until = std::chrono::steady_clock::now() + kQuietAfterDrawing;
+  const auto until = std::chrono::steady_clock::now() + QUIET_AFTER_DRAWING;
   quiet_until_.store(until.time_since_epoch().count(), std::memory_order_relaxed);
 }
 
@@ -135,24 +135,24 @@ void LineStatePass::run() {
 void LineStatePass::lex_from(std::uint64_t generation, const Text& text, const LineLexerPtr& lexer,
                              std::size_t index, LineLexer::StatePtr state, const Earlier& earlier) {
   const std::size_t rows = text.line_count();
-  std::size_t row = index * kEvery;
+  std::size_t row = index * EVERY;
   SequentialLines lines(text, row);
   std::vector<LineLexer::StatePtr> batch;
   std::size_t next_look = row;
   while (row < rows) {
-    if (row >= next_look) next_look = row + (wait_while_ui_draws() ? kLinesAfterAWait : kLinesBetweenLooks);
+    if (row >= next_look) next_look = row + (wait_while_ui_draws() ? LINES_AFTER_A_WAIT : LINES_BETWEEN_LOOKS);
     auto [fragments, next] = lexer->lex_line(lines.next(), state);
     state = next ? std::move(next) : lexer->initial_state();
     ++row;
-    if (row % kEvery == 0 && row < rows) {
+    if (row % EVERY == 0 && row < rows) {
       batch.push_back(state);
-      const std::size_t at = row / kEvery;
+      const std::size_t at = row / EVERY;
       if (earlier.usable_at(at) && (*earlier.states)[at]->equals(*state) &&
           !publish(generation, batch, false, at)) {
         return;
       }
     }
-    if (batch.size() == kStatesPerBatch && !publish(generation, batch, false)) return;
+    if (batch.size() == STATES_PER_BATCH && !publish(generation, batch, false)) return;
   }
   publish(generation, batch, true);
 }

@@ -24,7 +24,7 @@ namespace tui {
 
 class LineStatePass {
  public:
-  static constexpr std::size_t kEvery = 64;  // rows between two states
+  static constexpr std::size_t EVERY = 64;  // rows between two states
 
   // `covered` is called on the pass's thread once the states reach the row asked for with
   // notify_when_covered().
@@ -49,12 +49,12 @@ class LineStatePass {
   // States worked out for an earlier text with the same rows, good again from the first row
   // after every edit since at which the new state is the same as the old one.
   struct Earlier {
-    // (*states)[k]: the old state at row k * kEvery, shared: an edit per key copies no list.
+    // (*states)[k]: the old state at row k * EVERY, shared: an edit per key copies no list.
     std::shared_ptr<const std::vector<LineLexer::StatePtr>> states;
     bool complete = false;
     std::size_t edited_until = 0;  // the last row that may differ from that earlier text
     bool usable_at(std::size_t index) const {
-      return states && index * kEvery > edited_until && index < states->size();
+      return states && index * EVERY > edited_until && index < states->size();
     }
   };
 
@@ -72,7 +72,7 @@ class LineStatePass {
   std::function<void()> covered_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<LineLexer::StatePtr> states_;  // states_[k]: the state at the start of row k * kEvery
+  std::vector<LineLexer::StatePtr> states_;  // states_[k]: the state at the start of row k * EVERY
   bool complete_ = false;                    // states_ reaches the text's end
   Text text_;
   LineLexerPtr lexer_;

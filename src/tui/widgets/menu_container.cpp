@@ -11,7 +11,7 @@
 namespace tui {
 namespace {
 
-constexpr std::size_t kMenuLevels = 3;
+constexpr std::size_t MENU_LEVELS = 3;
 
 int text_width(const std::u32string& s) {
   int w = 0;
@@ -34,7 +34,7 @@ MenuContainer::MenuContainer(ContainerPtr body, std::vector<MenuItemPtr> menu_it
                                   bar_window);
 
   std::vector<FloatPtr> all;
-  for (std::size_t level = 1; level <= kMenuLevels; ++level) {
+  for (std::size_t level = 1; level <= MENU_LEVELS; ++level) {
     WindowOptions o;
     o.style = "class:menu";
     auto window = std::make_shared<Window>(
@@ -97,7 +97,7 @@ void MenuContainer::write_to_screen(RenderContext& ctx, const Rect& rect, const 
   // Each drop-down sits below the bar, the next one beside its parent item.
   int left = bar_offset(selected_[0]);
   int top = 1;
-  for (std::size_t level = 1; level <= kMenuLevels; ++level) {
+  for (std::size_t level = 1; level <= MENU_LEVELS; ++level) {
     dropdowns_[level - 1]->left = left;
     dropdowns_[level - 1]->top = top;
     const auto* items = items_at_level(level);

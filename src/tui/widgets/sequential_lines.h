@@ -25,10 +25,10 @@ class SequentialLines {
       used_ = 0;
       const std::size_t end = block_.find(U'\n');
       const bool complete = end != std::u32string::npos || next_ + block_.size() >= text_.size();
-      if (complete || block_size_ < kBlock) block_size_ = std::min(kBlock, 2 * block_size_);
+      if (complete || block_size_ < BLOCK) block_size_ = std::min(BLOCK, 2 * block_size_);
       if (end != std::u32string::npos) return take(std::u32string_view(block_).substr(0, end));
       if (complete) return take(block_);  // the last line
-      if (block_.size() >= kBlock) {
+      if (block_.size() >= BLOCK) {
         block_ = text_.line(row_);
         return take(block_);
       }
@@ -36,7 +36,7 @@ class SequentialLines {
   }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 16;
+  static constexpr std::size_t BLOCK = 1 << 16;
 
   std::u32string_view take(std::u32string_view line) {
     used_ = static_cast<std::size_t>(line.data() - block_.data()) + line.size() + 1;

@@ -39,11 +39,11 @@ TextArea::TextArea(TextAreaOptions options)
   w.style = join_styles("class:text-area", options.style);
   w.wrap_lines = options.multiline && options.wrap_lines;
   w.get_line_prefix = std::move(options.get_line_prefix);
-  if (options.width) w.width = Dimension{0, kUnbounded, *options.width, 1};
+  if (options.width) w.width = Dimension{0, UNBOUNDED, *options.width, 1};
   if (!options.multiline) {
     w.height = Dimension::exact(1);
   } else if (options.height) {
-    w.height = Dimension{0, kUnbounded, *options.height, 1};
+    w.height = Dimension{0, UNBOUNDED, *options.height, 1};
   }
   if (options.line_numbers) w.left_margins.push_back(std::make_shared<NumberedMargin>());
   for (auto& m : options.left_margins) w.left_margins.push_back(std::move(m));

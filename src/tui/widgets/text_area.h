@@ -41,7 +41,6 @@ class TextArea : public Wrapper {
 
   Buffer& buffer() { return *buffer_; }
   const Buffer& buffer() const { return *buffer_; }
-  const std::shared_ptr<Buffer>& shared_buffer() const { return buffer_; }
   Document document() const { return buffer_->document(); }
   std::u32string text() const { return buffer_->text().to_u32(); }
   // Replaces the text, also while read-only; the cursor goes to the start.

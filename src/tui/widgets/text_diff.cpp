@@ -7,7 +7,7 @@
 namespace tui {
 namespace {
 
-constexpr std::size_t kCompareWindow = 4096;
+constexpr std::size_t COMPARE_WINDOW = 4096;
 
 std::vector<std::string_view> chunks(const Text& t, Index pos, std::size_t count) {
   std::vector<std::string_view> out;
@@ -32,7 +32,7 @@ Index first_difference(const Text& a, const Text& b, Index from, Index limit) {
   if (a.same_tree(b)) return std::min(limit, a.size());
   const Index end = std::min({limit, a.size(), b.size()});
   Index pos = std::min(from, end);
-  std::size_t window = kCompareWindow;
+  std::size_t window = COMPARE_WINDOW;
   while (pos < end) {
     const std::size_t count = std::min<std::size_t>(window, end - pos);
     if (same_storage(chunks(a, pos, count), chunks(b, pos, count))) {
@@ -40,7 +40,7 @@ Index first_difference(const Text& a, const Text& b, Index from, Index limit) {
       window *= 2;
       continue;
     }
-    if (count > kCompareWindow) {
+    if (count > COMPARE_WINDOW) {
       window = count / 2;
       continue;
     }
@@ -50,7 +50,7 @@ Index first_difference(const Text& a, const Text& b, Index from, Index limit) {
     const auto same = static_cast<std::size_t>(diff.first - x.begin());
     if (same < count) return pos + same;
     pos += count;
-    window = kCompareWindow * 2;
+    window = COMPARE_WINDOW * 2;
   }
   return end;
 }
@@ -59,7 +59,7 @@ std::size_t common_suffix_length(const Text& a, const Text& b, std::size_t limit
   limit = std::min({limit, a.size(), b.size()});
   if (a.same_tree(b)) return limit;
   std::size_t same = 0;
-  std::size_t window = kCompareWindow;
+  std::size_t window = COMPARE_WINDOW;
   while (same < limit) {
     const std::size_t count = std::min<std::size_t>(window, limit - same);
     const Index a_from = a.size() - same - count;
@@ -69,7 +69,7 @@ std::size_t common_suffix_length(const Text& a, const Text& b, std::size_t limit
       window *= 2;
       continue;
     }
-    if (count > kCompareWindow) {
+    if (count > COMPARE_WINDOW) {
       window = count / 2;
       continue;
     }
@@ -79,7 +79,7 @@ std::size_t common_suffix_length(const Text& a, const Text& b, std::size_t limit
     const auto equal = static_cast<std::size_t>(diff.first - x.rbegin());
     if (equal < count) return same + equal;
     same += count;
-    window = kCompareWindow * 2;
+    window = COMPARE_WINDOW * 2;
   }
   return limit;
 }

@@ -14,7 +14,7 @@
 #include "globals.h"
 #include "handlers/keys_save_file.h"
 #include "tui/app/application.h"
-#include "util/read_file.h"
+#include "util/files/read_file.h"
 
 namespace plok {
 namespace {

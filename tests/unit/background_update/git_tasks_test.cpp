@@ -22,9 +22,10 @@
 #include "background_update/tasks/update_git_info.h"
 #include "globals.h"
 #include "tui/widgets/text_area.h"
-#include "util/git_helper.h"
-#include "util/git_markers.h"
-#include "util/process.h"
+#include "util/git/git_helper.h"
+#include "util/git/git_markers.h"
+#include "util/system/process.h"
+#include "util/text/trim.h"
 
 namespace plok {
 namespace {

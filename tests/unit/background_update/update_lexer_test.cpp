@@ -5,7 +5,7 @@
 #include "globals.h"
 #include "lexers/lexer_kind.h"
 #include "tui/widgets/text_area.h"
-#include "util/lexer_selection.h"
+#include "util/language/lexer_selection.h"
 
 namespace plok {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "../menus/main_screen_fixture.h"
+#include "main_screen_fixture.h"
 #include "dialogs/closable_dialog.h"
 #include "dialogs/show_message.h"
 #include "dialogs/show_scrollable_dialog.h"
@@ -14,7 +14,7 @@
 namespace plok {
 namespace {
 
-using namespace testing::keys;
+using namespace key_codes;
 
 class Dialogs : public testing::MainScreenTest {
  protected:
@@ -91,8 +91,8 @@ TEST_F(Dialogs, FocusWalksBetweenButtonsAndTheEditorKeysDoNotReachTheText) {
   turn();
   ASSERT_TRUE(focus_on(first));
   struct Step { const char* key; std::shared_ptr<tui::Button> focused; };
-  const Step steps[] = {{kRight, second}, {kLeft, first}, {kTab, second}, {kShiftTab, first}, {kTab, second},
-                        {kTab, third},    {kTab, first}};
+  const Step steps[] = {{RIGHT, second}, {LEFT, first}, {TAB, second}, {SHIFT_TAB, first}, {TAB, second},
+                        {TAB, third},    {TAB, first}};
   for (const auto& step : steps) {
     type(step.key);
     EXPECT_TRUE(focus_on(step.focused)) << tui::to_utf8(step.focused->text());

@@ -7,6 +7,7 @@
 #include "tui/term/palette.h"
 #include "tui/term/screen.h"
 #include "tui/widgets/menu_container.h"
+#include "unit/util/temp_dir.h"
 
 namespace plok {
 namespace {
@@ -105,6 +106,15 @@ TEST_F(MainScreenTest, ReadOnlyTextAreaRefusesEdits) {
   buffer.insert_text(U"x");
   EXPECT_EQ(buffer.text().to_utf8(), "fixed");
   EXPECT_FALSE(text_is_unsaved());
+}
+
+// A paint board is read by the paint screen alone: the editor takes no text of it, however big.
+TEST(TextToEdit, PaintFilesAreLeftToThePaintScreen) {
+  const TempDir dir;
+  const std::string big(std::size_t{8} << 20, 'x');
+  EXPECT_EQ(text_to_edit(dir.write("board.paint.txt", big)), tui::Text());
+  EXPECT_EQ(text_to_edit(dir.write("board.paint", big)), tui::Text());
+  EXPECT_EQ(text_to_edit(dir.write("notes.txt", "two\nlines\n")), tui::Text("two\nlines\n"));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "tui/text/buffer.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok::testing {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "../util/temp_dir.h"
-#include "../menus/main_screen_fixture.h"
+#include "main_screen_fixture.h"
 #include "dialogs/closable_dialog.h"
 #include "handlers/actions.h"
 
 namespace plok {
 namespace {
 
-using namespace testing::keys;
+using namespace key_codes;
 
 std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -36,7 +36,7 @@ class Exit : public testing::MainScreenTest {
     build("saved");
     text_field->buffer().set_cursor_position(5);
     type("!  ");
-    type(kEscape);
+    type(ESCAPE);
   }
   bool exited() const { return app->is_done() && globals.exit_request; }
 
@@ -45,7 +45,7 @@ class Exit : public testing::MainScreenTest {
 
 TEST_F(Exit, SavedTextExitsAtOnce) {
   build("saved");
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_TRUE(exited());
   EXPECT_EQ(front_dialog(), nullptr);
 }
@@ -54,7 +54,7 @@ TEST_F(Exit, TextChangedBackToTheSavedOneExitsWithoutAsking) {
   build("saved");
   text_field->buffer().set_cursor_position(5);
   type("x\x7f");  // type and delete again
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_TRUE(exited());
 }
 
@@ -62,12 +62,12 @@ TEST_F(Exit, EachEscapeTakesOneLayerFirst) {
   build("saved");
   globals.show_find_window = true;
   globals.show_replace_window = true;
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_FALSE(globals.show_find_window);
   EXPECT_FALSE(globals.show_replace_window);
   EXPECT_FALSE(app->is_done());
   EXPECT_TRUE(focus_on(text_field));
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_TRUE(exited());
 }
 
@@ -97,14 +97,14 @@ TEST_F(Exit, GoBackClosesTheDialog) {
 
 TEST_F(Exit, SaveAndExitWritesTheTidiedTextAndExits) {
   ask();
-  type(std::string(kTab) + "\r");
+  type(std::string(TAB) + "\r");
   EXPECT_TRUE(exited());
   EXPECT_EQ(read_bytes(globals.file_path), "saved!\n");
 }
 
 TEST_F(Exit, ExitWithoutSavingWritesNothing) {
   ask();
-  type(std::string(kTab) + kTab + "\r");
+  type(std::string(TAB) + TAB + "\r");
   EXPECT_TRUE(exited());
   EXPECT_FALSE(std::filesystem::exists(globals.file_path));
 }
@@ -113,7 +113,7 @@ TEST_F(Exit, SaveAndExitInReadOnlyModeExitsWithoutWriting) {
   globals.read_only = true;
   ask();
   ASSERT_NE(front_dialog(), nullptr);
-  type(std::string(kTab) + "\r");
+  type(std::string(TAB) + "\r");
   EXPECT_TRUE(exited());
   EXPECT_FALSE(std::filesystem::exists(globals.file_path));
 }
@@ -121,7 +121,7 @@ TEST_F(Exit, SaveAndExitInReadOnlyModeExitsWithoutWriting) {
 TEST_F(Exit, FailedSaveReportsWhyAndStays) {
   ask();
   globals.file_path = dir / "removed/notes.txt";
-  type(std::string(kTab) + "\r");
+  type(std::string(TAB) + "\r");
   EXPECT_FALSE(app->is_done());
   EXPECT_FALSE(globals.exit_request);
   EXPECT_NE(front_dialog(), nullptr);

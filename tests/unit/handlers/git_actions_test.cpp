@@ -7,18 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "../menus/main_screen_fixture.h"
+#include "main_screen_fixture.h"
 #include "../util/temp_dir.h"
 #include "handlers/git_actions.h"
+#include "key_codes.h"
 #include "tui/text/document.h"
 #include "tui/widgets/menu_container.h"
-#include "util/process.h"
+#include "util/system/process.h"
 
 namespace plok {
 namespace {
 
-using namespace testing::keys;
-constexpr const char* kCtrlB = "\x02";
+using namespace key_codes;
+
+using namespace key_codes;
 
 class GitActions : public testing::MainScreenTest {
  protected:
@@ -60,15 +62,15 @@ class GitActions : public testing::MainScreenTest {
 TEST_F(GitActions, CtrlBFlipsBlameAndItsLabelWithoutTouchingRedo) {
   open_tracked("one\ntwo\n");
   type("x");
-  type(kUndo);
+  type(UNDO);
   ASSERT_EQ(main_text(), "one\ntwo\n");
-  type(kCtrlB);
+  type(CTRL_B);
   EXPECT_TRUE(globals.git_blame_active);
   EXPECT_EQ(blame_label(), U"[*] git blame (Ctrl+B)");
-  type(kRedo);
+  type(REDO);
   EXPECT_EQ(main_text(), "xone\ntwo\n") << "switching blame took no undo snapshot";
 
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_FALSE(globals.git_blame_active) << "Esc takes the blame column away first";
   EXPECT_EQ(blame_label(), U"[ ] git blame (Ctrl+B)");
   EXPECT_FALSE(globals.exit_request);
@@ -78,7 +80,7 @@ TEST_F(GitActions, BlameIsRefusedOutsideGit) {
   globals.file_path = repo + "/fresh.txt";
   std::ofstream(globals.file_path) << "new\n";
   build("new\n");  // git_dir is empty until a status cycle finds the repository
-  type(kCtrlB);
+  type(CTRL_B);
   EXPECT_FALSE(globals.git_blame_active);
   EXPECT_EQ(blame_label(), U"[ ] git blame (Ctrl+B)");
   EXPECT_TRUE(screen_shows("Error getting git blame info")) << screen_text();

@@ -3,17 +3,19 @@
 
 #include <string>
 
-#include "../menus/main_screen_fixture.h"
+#include "main_screen_fixture.h"
 #include "completers/fuzzy_word_completer.h"
-#include "util/text_helper.h"
+#include "key_codes.h"
+#include "util/editing/editing_primitives.h"
 
 namespace plok {
 namespace {
 
-using namespace testing::keys;
+using namespace key_codes;
 
-const std::string kCtrlSpace(1, '\0');
-constexpr const char* kEnter = "\r";
+using namespace key_codes;
+
+const std::string CTRL_SPACE(1, '\0');
 
 class Completion : public testing::MainScreenTest {
  protected:
@@ -38,13 +40,13 @@ class Completion : public testing::MainScreenTest {
 
 TEST_F(Completion, DownThenEnterKeepsTheWordWithoutALineBreak) {
   build_at_end("format forge\nfo");
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   ASSERT_TRUE(popup_open());
   EXPECT_TRUE(screen_shows(" forge ")) << screen_text();
   EXPECT_EQ(main_text(), "format forge\nfo") << "nothing highlighted yet";
-  type(kDown);
+  type(DOWN);
   EXPECT_EQ(main_text(), "format forge\nforge") << "the highlighted word goes in at once";
-  type(kEnter);
+  type(ENTER);
   EXPECT_EQ(main_text(), "format forge\nforge");
   EXPECT_FALSE(popup_open());
   EXPECT_FALSE(active());
@@ -53,27 +55,27 @@ TEST_F(Completion, DownThenEnterKeepsTheWordWithoutALineBreak) {
 
 TEST_F(Completion, PopupKeysStepThroughTheEntries) {
   build_at_end("format forge\nfo");
-  type(kCtrlSpace);
-  type(kCtrlSpace);  // open: the next entry
+  type(CTRL_SPACE);
+  type(CTRL_SPACE);  // open: the next entry
   EXPECT_EQ(main_text(), "format forge\nforge");
-  type(kTab);
+  type(TAB);
   EXPECT_EQ(main_text(), "format forge\nformat");
-  type(kShiftTab);
+  type(SHIFT_TAB);
   EXPECT_EQ(main_text(), "format forge\nforge");
-  type(kUp);
+  type(UP);
   EXPECT_EQ(main_text(), "format forge\nfo") << "before the first entry the typed text comes back";
 }
 
 TEST_F(Completion, EscapeTakesTheHighlightedWordBackThenExits) {
   build_at_end("format forge\nfo");
-  type(kCtrlSpace);
-  type(kDown);
-  type(kEscape);
+  type(CTRL_SPACE);
+  type(DOWN);
+  type(ESCAPE);
   EXPECT_EQ(main_text(), "format forge\nfo");
   EXPECT_FALSE(popup_open());
   EXPECT_FALSE(active());
   EXPECT_FALSE(app->is_done());
-  type(kEscape);
+  type(ESCAPE);
   EXPECT_TRUE(app->is_done());
 }
 
@@ -81,7 +83,7 @@ TEST_F(Completion, TypingRefinesAndAFullStopEndsTheMode) {
   build_at_end("format forge fun\n");
   type("f");
   EXPECT_FALSE(popup_open()) << "no popup before Ctrl+Space";
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   EXPECT_TRUE(popup_open());
   EXPECT_EQ(text_field->buffer().complete_state()->completions.size(), 3u);
   type("o");
@@ -96,8 +98,8 @@ TEST_F(Completion, TypingRefinesAndAFullStopEndsTheMode) {
 
 TEST_F(Completion, MovingClosesThePopupButTheModeStays) {
   build_at_end("format forge\nfo");
-  type(kCtrlSpace);
-  type(kLeft);
+  type(CTRL_SPACE);
+  type(LEFT);
   EXPECT_FALSE(popup_open());
   EXPECT_TRUE(active());
   type("o");
@@ -107,18 +109,18 @@ TEST_F(Completion, MovingClosesThePopupButTheModeStays) {
 TEST_F(Completion, CtrlSpaceBetweenUndoAndRedoKeepsTheRedo) {
   build_at_end("format ");
   type("x");
-  type(kUndo);
+  type(UNDO);
   EXPECT_EQ(main_text(), "format ");
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   EXPECT_TRUE(popup_open());
-  type(kRedo);
+  type(REDO);
   EXPECT_EQ(main_text(), "format x");
 }
 
 TEST_F(Completion, CtrlSpaceOutsideTheTextAreaDoesNothing) {
   build_at_end("format fo");
   app->layout().focus(toolbar_field);
-  type(kCtrlSpace);
+  type(CTRL_SPACE);
   EXPECT_FALSE(popup_open());
   EXPECT_FALSE(active());
 }

@@ -14,7 +14,7 @@
 #include "tui/widgets/button.h"
 #include "tui/widgets/menu_container.h"
 #include "tui/widgets/text_area.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {

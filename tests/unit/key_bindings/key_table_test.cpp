@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "../menus/main_screen_fixture.h"
+#include "main_screen_fixture.h"
 #include "key_bindings/key_bindings.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok {
 namespace {
@@ -51,7 +51,7 @@ TEST(KeyTable, NoKeyIsBoundTwiceAndTheSnapshotFlagsHold) {
 
 class KeyDispatch : public testing::MainScreenTest {};
 
-using namespace testing::keys;
+using namespace key_codes;
 
 TEST_F(KeyDispatch, RedoSurvivesMovesButNotEdits) {
   struct Case {
@@ -60,7 +60,7 @@ TEST_F(KeyDispatch, RedoSurvivesMovesButNotEdits) {
   };
   const Case cases[] = {
       {"", "ab"},
-      {kRight, "ab"},        // a move records no undo point
+      {RIGHT, "ab"},        // a move records no undo point
       {"\x01", "ab"},        // Ctrl+A neither
       {"x", "ax"},           // typing records one: the undone "b" is gone
       {"\x0b", "# a"},       // Ctrl+K too (comment toggled; no language known: "#")
@@ -69,10 +69,10 @@ TEST_F(KeyDispatch, RedoSurvivesMovesButNotEdits) {
   for (const auto& c : cases) {
     build();
     type("ab");
-    type(kUndo);
+    type(UNDO);
     ASSERT_EQ(main_text(), "a") << c.between;
     type(c.between);
-    type(kRedo);
+    type(REDO);
     EXPECT_EQ(main_text(), c.after) << "keys between: " << c.between;
   }
 }
@@ -84,12 +84,12 @@ TEST_F(KeyDispatch, UndoInTheFindFieldLeavesTheMainTextAlone) {
   app->layout().focus(toolbar_field);
   ASSERT_TRUE(focus::is_find_toolbar_focused());
   type("ab");
-  type(kUndo);
+  type(UNDO);
   EXPECT_EQ(toolbar_field->buffer().text().to_utf8(), "a");
   EXPECT_EQ(main_text(), "main!");
-  type(kRedo);
+  type(REDO);
   EXPECT_EQ(toolbar_field->buffer().text().to_utf8(), "ab");
-  type("\x1b[18~" + std::string(kUndo));  // with the menu bar focused, undo does nothing
+  type("\x1b[18~" + std::string(UNDO));  // with the menu bar focused, undo does nothing
   EXPECT_EQ(toolbar_field->buffer().text().to_utf8(), "ab");
   EXPECT_EQ(main_text(), "main!");
 }
@@ -99,7 +99,7 @@ TEST_F(KeyDispatch, UndoBackToTheSavedTextCountsAsSaved) {
   text_field->buffer().set_cursor_position(5);
   type("!");
   EXPECT_TRUE(text_is_unsaved());
-  type(kUndo);
+  type(UNDO);
   EXPECT_EQ(main_text(), "saved");
   EXPECT_FALSE(text_is_unsaved());
 }
@@ -130,7 +130,7 @@ TEST_F(KeyDispatch, PasteArrivesAsOneEvent) {
   build("");
   type("\x1b[200~pasted\ttext\x1b[201~");
   EXPECT_EQ(main_text(), "pasted\ttext");
-  type(kUndo);
+  type(UNDO);
   EXPECT_EQ(main_text(), "");
 }
 

@@ -9,7 +9,7 @@
 #include "margins/git_blame_margin.h"
 #include "margins/git_minimap_margin.h"
 #include "tui/widgets/text_area.h"
-#include "util/git_helper.h"
+#include "util/git/git_helper.h"
 
 namespace plok {
 namespace {

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "key_bindings/key_bindings.h"
 #include "main_screen_fixture.h"
 
 namespace plok {
 namespace {
 
-using namespace testing::keys;
+using namespace key_codes;
 
 class MainMenu : public testing::MainScreenTest {};
 
@@ -18,7 +22,7 @@ std::vector<std::string> labels(const tui::MenuItemPtr& menu) {
   return out;
 }
 
-TEST_F(MainMenu, FourMenusWithTheirExactLabels) {
+TEST_F(MainMenu, FourMenusWithSeparatorsAndTheBlameItemKept) {
   build();
   const auto& menus = root->menu_items();
   ASSERT_EQ(menus.size(), 4u);
@@ -26,20 +30,6 @@ TEST_F(MainMenu, FourMenusWithTheirExactLabels) {
   EXPECT_EQ(menus[1]->text, U"Edit");
   EXPECT_EQ(menus[2]->text, U"View");
   EXPECT_EQ(menus[3]->text, U"Help");
-  EXPECT_EQ(labels(menus[0]), (std::vector<std::string>{"Save             (Ctrl+S)", "-", "Restore from git (Ctrl+G)",
-                                                        "-", "Exit             (Esc)"}));
-  EXPECT_EQ(labels(menus[1]),
-            (std::vector<std::string>{
-                "Undo                (Ctrl+Z)", "Redo                (Ctrl+Y)", "-", "Cut                 (Ctrl+X)",
-                "Copy                (Ctrl+C)", "Paste               (Ctrl+V)", "Select All          (Ctrl+A)", "-",
-                "Find                (Ctrl+F)", "Replace             (Ctrl+R)", "Go to line          (Ctrl+L)", "-",
-                "Comment/Uncomment   (Ctrl+K)",
-                "Select current word (Ctrl+W)", "Jump to new line    (Ctrl+N)", "Toggle case         (Ctrl+T)", "-",
-                "Move selection up   (Ctrl+Up)", "Move selection down (Ctrl+Down)"}));
-  EXPECT_EQ(labels(menus[2]), (std::vector<std::string>{"[ ] git blame (Ctrl+B)"}));
-  EXPECT_EQ(labels(menus[3]), (std::vector<std::string>{"Readme (F12)        ", "Changelog           ",
-                                                        "License             ", "Third-party-licenses",
-                                                        "About               "}));
   for (const auto& menu : menus) {
     for (const auto& item : menu->children) {
       if (item->text == U"-") {
@@ -47,18 +37,147 @@ TEST_F(MainMenu, FourMenusWithTheirExactLabels) {
       }
     }
   }
+  ASSERT_EQ(labels(menus[2]).size(), 1u);
   EXPECT_EQ(globals.git_blame_menu_item, menus[2]->children[0]);
+}
+
+// The shortcut a label shows in parentheses, or "" when it shows none.
+std::string shortcut_in(const std::string& label) {
+  const auto open = label.rfind('(');
+  const auto close = label.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return "";
+  return label.substr(open + 1, close - open - 1);
+}
+
+TEST_F(MainMenu, ShortcutsLineUpInEachMenu) {
+  build();
+  const auto& menus = root->menu_items();
+  for (const auto& menu : menus) {
+    std::set<std::size_t> shortcut_columns;
+    std::set<std::size_t> widths;
+    for (const std::string& label : labels(menu)) {
+      if (label == "-") continue;
+      if (!shortcut_in(label).empty()) shortcut_columns.insert(tui::to_u32(label).rfind(U'('));
+      widths.insert(tui::to_u32(label).size());
+    }
+    // Menus whose every item has a shortcut put them in one column; the others pad every label
+    // to one width.
+    EXPECT_TRUE(shortcut_columns.size() == 1 || widths.size() == 1) << tui::to_utf8(menu->text);
+  }
+  EXPECT_EQ(labels(menus[3]).front().substr(0, 13), "Readme (F12) ");
+}
+
+// The bytes a terminal sends for a shortcut as a menu label names it; "" for a name it does not know.
+std::string terminal_bytes(const std::string& shortcut) {
+  const std::map<std::string, std::string> named = {
+      {"Esc", ESCAPE}, {"F12", F12}, {"Ctrl+Up", CTRL_UP}, {"Ctrl+Down", CTRL_DOWN}};
+  if (const auto it = named.find(shortcut); it != named.end()) return it->second;
+  if (shortcut.size() == 6 && shortcut.starts_with("Ctrl+") && shortcut[5] >= 'A' && shortcut[5] <= 'Z') {
+    return std::string(1, static_cast<char>(shortcut[5] - 'A' + 1));
+  }
+  return "";
+}
+
+// What a command can change that the user sees or that the editor keeps.
+struct Effect {
+  std::string text;
+  std::size_t cursor = 0;
+  std::u32string selected;
+  std::u32string clipboard;
+  bool text_focused = false;
+  bool find_shown = false;
+  bool replace_shown = false;
+  bool blame_shown = false;
+  bool exit_requested = false;
+  bool done = false;
+  std::string screen;
+  bool operator==(const Effect&) const = default;
+};
+
+class MenuShortcuts : public MainMenu {
+ protected:
+  // "one\ntXwo\nthree" with the typed X selected: every command has something to act on.
+  void start() {
+    reset_globals();
+    globals.git_blame_active = false;
+    build("one\ntwo\nthree");
+    globals.file_path = path_;
+    text_field->buffer().set_cursor_position(5);
+    type(std::string("X") + SHIFT_LEFT);
+  }
+
+  Effect effect() {
+    turn();
+    auto& buffer = text_field->buffer();
+    return {main_text(),
+            buffer.cursor_position(),
+            buffer.selection().has_value() ? buffer.copy_selection() : U"",
+            app->clipboard().get_data().text,
+            focus_on(text_field),
+            globals.show_find_window,
+            globals.show_replace_window,
+            globals.git_blame_active,
+            globals.exit_request,
+            app->is_done(),
+            screen_text()};
+  }
+
+  // Opens menu `menu` from the text area and walks down to its `item`-th child, over separators.
+  void choose(std::size_t menu, std::size_t item) {
+    std::string keys = F7;
+    for (std::size_t i = 0; i < menu; ++i) keys += RIGHT;
+    const auto& children = root->menu_items()[menu]->children;
+    for (std::size_t i = 0; i <= item; ++i) {
+      if (children[i]->selectable()) keys += DOWN;
+    }
+    type(keys + "\r");
+  }
+
+  std::string path_ = ::testing::TempDir() + "menu_shortcuts.txt";
+};
+
+TEST_F(MenuShortcuts, EveryShortcutShownIsBoundAndActsLikeChoosingTheItem) {
+  build();
+  const auto table = init_key_bindings();
+  std::vector<std::pair<std::size_t, std::size_t>> with_shortcut;
+  for (std::size_t m = 0; m < root->menu_items().size(); ++m) {
+    const auto& children = root->menu_items()[m]->children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      const std::string shortcut = shortcut_in(tui::to_utf8(children[i]->text));
+      if (shortcut.empty()) continue;
+      const std::string bytes = terminal_bytes(shortcut);
+      ASSERT_FALSE(bytes.empty()) << "no key known for " << shortcut;
+      const auto presses = testing::decode(bytes);
+      ASSERT_EQ(presses.size(), 1u) << shortcut;
+      EXPECT_NE(table->find(presses[0].key), nullptr) << shortcut << " is not bound";
+      with_shortcut.emplace_back(m, i);
+    }
+  }
+  EXPECT_EQ(with_shortcut.size(), 20u);
+  for (const auto& [m, i] : with_shortcut) {
+    start();
+    const std::string label = tui::to_utf8(root->menu_items()[m]->children[i]->text);
+    const Effect before = effect();
+    choose(m, i);
+    const Effect chosen = effect();
+    start();
+    type(terminal_bytes(shortcut_in(label)));
+    const Effect pressed = effect();
+    EXPECT_EQ(chosen, pressed) << label << "\nchosen:\n" << chosen.screen << "pressed:\n" << pressed.screen;
+    if (label.starts_with("Redo")) continue;  // nothing to redo here
+    EXPECT_NE(chosen, before) << label << " did nothing";
+  }
 }
 
 TEST_F(MainMenu, F7TogglesTheFocusBetweenTextAndMenuBar) {
   build("abc");
   EXPECT_EQ(row(0).substr(0, 20), " File Edit View Help");
-  type(kF7);
+  type(F7);
   EXPECT_TRUE(focus_on(root->window()));
   EXPECT_TRUE(screen_shows("│ Save             (Ctrl+S) │"));  // the File menu drops down
-  type(std::string(kRight) + kDown);
+  type(std::string(RIGHT) + DOWN);
   EXPECT_TRUE(screen_shows("Undo                (Ctrl+Z)"));
-  type(kF7);
+  type(F7);
   EXPECT_TRUE(focus_on(text_field));
   EXPECT_FALSE(screen_shows("Undo                (Ctrl+Z)"));  // closed with the focus gone
 }
@@ -67,16 +186,16 @@ TEST_F(MainMenu, KeyboardSkipsSeparatorsAndEnterRunsTheItemInTheText) {
   build("one\ntwo");
   text_field->buffer().set_cursor_position(3);  // end of "one"
   // Edit menu: Undo, Redo, (separator), Cut, ...; Up from Cut lands on Redo.
-  type(std::string(kF7) + kRight + kDown + kDown + kDown + kUp);
+  type(std::string(F7) + RIGHT + DOWN + DOWN + DOWN + UP);
   EXPECT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 1}));
   // Down from Redo goes over the separator to Cut; Left/Right keep an open menu open.
-  type(std::string(kDown) + kLeft + kRight);
+  type(std::string(DOWN) + LEFT + RIGHT);
   EXPECT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 0}));
-  type(std::string(kDown) + kDown);
+  type(std::string(DOWN) + DOWN);
   EXPECT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 3}));
   // Down to "Jump to new line", which only acts in the text area: choosing it gives the focus
   // back first.
-  for (int i = 0; i < 9; ++i) type(kDown);
+  for (int i = 0; i < 9; ++i) type(DOWN);
   ASSERT_EQ(root->selected_menu(), (std::vector<std::size_t>{1, 14}));
   type("\r");
   EXPECT_TRUE(focus_on(text_field));
@@ -85,7 +204,7 @@ TEST_F(MainMenu, KeyboardSkipsSeparatorsAndEnterRunsTheItemInTheText) {
 
 TEST_F(MainMenu, TypingWithTheMenuFocusedDoesNothing) {
   build("abc");
-  type(std::string(kF7) + "xy");
+  type(std::string(F7) + "xy");
   EXPECT_EQ(main_text(), "abc");
   EXPECT_TRUE(focus_on(root->window()));
 }
@@ -109,8 +228,8 @@ TEST_F(MainMenu, MouseOpensMenusAndChoosesItemsButNotSeparators) {
 
 TEST_F(MainMenu, BlameLabelShowsItsCurrentText) {
   build();
-  type(kF7);
-  type(std::string(kRight) + kRight);
+  type(F7);
+  type(std::string(RIGHT) + RIGHT);
   EXPECT_TRUE(screen_shows("[ ] git blame (Ctrl+B)"));
   globals.git_blame_menu_item->text = U"[*] git blame (Ctrl+B)";
   render();

@@ -9,7 +9,7 @@
 #include "tui/text/buffer.h"
 #include "tui/text/text.h"
 #include "tui/widgets/buffer_control.h"
-#include "util/focus_access.h"
+#include "util/editing/focus_access.h"
 
 namespace plok::testing {
 

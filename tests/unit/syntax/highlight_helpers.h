@@ -1,7 +1,9 @@
 #pragma once
-// Test helpers: the token type of every byte of a highlighted text, and span checks on it.
+// Test helpers: the token type of every byte of a highlighted text, span checks on it, and the
+// case type of the tables of sources with their expected spans.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,28 @@ inline Highlighted highlight(std::string_view language_id, std::string text) {
   const auto language = Registry::instance().by_id(language_id);
   if (!language) ADD_FAILURE() << "no language " << language_id;
   return language ? highlight(*language, std::move(text)) : Highlighted{};
+}
+
+// The n-th occurrence of a snippet and the type its every byte should have.
+struct Span {
+  const char* snippet;
+  TokenType type;
+  int occurrence = 0;
+};
+
+// A source in one language and spans of its highlighting.
+struct SpansCase {
+  const char* name;
+  const char* language;
+  const char* source;
+  std::vector<Span> spans;
+};
+
+inline void PrintTo(const SpansCase& c, std::ostream* os) { *os << c.name; }
+
+inline void expect_spans(const SpansCase& c) {
+  const auto h = highlight(c.language, c.source);
+  for (const Span& span : c.spans) EXPECT_TRUE(h.has(span.snippet, span.type, span.occurrence)) << c.name;
 }
 
 }  // namespace syntax::testing

@@ -7,31 +7,12 @@
 namespace syntax {
 namespace {
 
-using testing::highlight;
+using Case = testing::SpansCase;
 using T = TokenType;
-
-struct Span {
-  const char* snippet;
-  TokenType type;
-  int occurrence = 0;
-};
-
-struct Case {
-  const char* name;
-  const char* language;
-  const char* source;
-  std::vector<Span> spans;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class LanguageSpans : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LanguageSpans, TokensHaveExpectedTypes) {
-  const Case& c = GetParam();
-  const auto h = highlight(c.language, c.source);
-  for (const Span& span : c.spans) EXPECT_TRUE(h.has(span.snippet, span.type, span.occurrence));
-}
+TEST_P(LanguageSpans, TokensHaveExpectedTypes) { testing::expect_spans(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, LanguageSpans,
@@ -120,72 +101,46 @@ INSTANTIATE_TEST_SUITE_P(
               {"\"str ", T::LiteralString},
               {"${", T::LiteralStringEscape},
               {"if", T::Keyword},
-              {"endif", T::Keyword}}}),
+              {"endif", T::Keyword}}},
+        // Fixtures whose right answer the language itself gives.
+        Case{"ada_doubled_quote_in_a_string_is_an_escape_not_the_end",
+             "ada",
+             "X := \"say \"\"hi\"\"\";\n",
+             {{"\"say ", T::LiteralString}, {"\"\"", T::LiteralStringEscape}, {"hi", T::LiteralString}, {";", T::Text}}},
+        // The address part does not extend its comment: the comment closes at "*/" and x is code.
+        Case{"address_inside_a_comment_stops_where_the_comment_ends",
+             "c",
+             "/* http://x.org*/ int x;\n",
+             {{"/* http://x.org*/", T::Comment}, {"int", T::KeywordType}}},
+        Case{"unicode_letter_before_a_keyword_prevents_the_keyword", "c", "éint x;\n", {{"éint", T::Text}}},
+        Case{"case_insensitive_language_matches_keywords_in_any_case",
+             "sql",
+             "SELECT a FROM t; select b from u;\n",
+             {{"SELECT", T::Keyword}, {"select", T::Keyword}}},
+        // php replaces the hook of html, so PHP blocks inside HTML are highlighted as PHP.
+        Case{"embedded_language_through_replacement",
+             "php",
+             "<p>x</p>\n<?php echo \"hi\"; ?>\n",
+             {{"<?php", T::CommentPreproc}, {"echo", T::Keyword}, {"\"hi\"", T::LiteralString}, {"<p>", T::NameTag}}},
+        // Regression: a child barred at a position in one context instance was also barred in a
+        // later instance that happened to reuse the freed instance's memory, hiding the JSX element.
+        Case{"jsx_element_after_zero_width_contexts_is_not_barred",
+             "jsx",
+             "const a = <div className=\"x\">{y}</div>;\n",
+             {{"<div", T::NameTag}, {"className=", T::NameAttribute}, {"</div>", T::NameTag}}},
+        Case{"replacement_anywhere_in_a_comment_wins_nearest_the_root",
+             "typescript-jsx",
+             "/* note: @jsx h */\n",
+             {{"/* note: ", T::Comment}, {"@jsx h", T::CommentPreproc}}},
+        Case{"first_line_only_contexts_apply_on_the_first_line",
+             "sh",
+             "#!/bin/sh\n#!/bin/sh\n",
+             {{"#!/bin/sh", T::CommentHashbang}, {"#!/bin/sh", T::Comment, 1}}},
+        Case{"json_nested_and_empty_arrays_finish",
+             "json",
+             "[1, [2], [], {\"b\": null}]\n[3]\n",
+             {{"1", T::LiteralNumberInteger}, {"null", T::KeywordConstant}, {"3", T::LiteralNumberInteger}}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Fixtures whose right answer the language itself gives.
-TEST(HighlightRules, DoubledQuoteInAdaStringIsAnEscapeNotTheEnd) {
-  const auto h = highlight("ada", "X := \"say \"\"hi\"\"\";\n");
-  EXPECT_TRUE(h.has("\"say ", T::LiteralString));
-  EXPECT_TRUE(h.has("\"\"", T::LiteralStringEscape));
-  EXPECT_TRUE(h.has("hi", T::LiteralString));
-  EXPECT_TRUE(h.has(";", T::Text));
-}
-
-TEST(HighlightRules, AddressInsideCommentStopsWhereTheCommentEnds) {
-  // The address part does not extend its comment: the comment closes at "*/" and x is code.
-  const auto h = highlight("c", "/* http://x.org*/ int x;\n");
-  EXPECT_TRUE(h.has("/* http://x.org*/", T::Comment));
-  EXPECT_TRUE(h.has("int", T::KeywordType));
-}
-
-TEST(HighlightRules, UnicodeLetterBeforeKeywordPreventsKeyword) {
-  const auto h = highlight("c", "éint x;\n");
-  EXPECT_TRUE(h.has("éint", T::Text));
-}
-
-TEST(HighlightRules, CaseInsensitiveLanguageMatchesKeywordsInAnyCase) {
-  const auto h = highlight("sql", "SELECT a FROM t; select b from u;\n");
-  EXPECT_TRUE(h.has("SELECT", T::Keyword));
-  EXPECT_TRUE(h.has("select", T::Keyword));
-}
-
-TEST(HighlightRules, EmbeddedLanguageThroughReplacement) {
-  // php replaces the hook of html, so PHP blocks inside HTML are highlighted as PHP.
-  const auto h = highlight("php", "<p>x</p>\n<?php echo \"hi\"; ?>\n");
-  EXPECT_TRUE(h.has("<?php", T::CommentPreproc));
-  EXPECT_TRUE(h.has("echo", T::Keyword));
-  EXPECT_TRUE(h.has("\"hi\"", T::LiteralString));
-  EXPECT_TRUE(h.has("<p>", T::NameTag));
-}
-
-TEST(HighlightRules, JsxElementAfterZeroWidthContextsIsNotBarred) {
-  // Regression: a child barred at a position in one context instance was also barred in a later
-  // instance that happened to reuse the freed instance's memory, hiding the JSX element.
-  const auto h = highlight("jsx", "const a = <div className=\"x\">{y}</div>;\n");
-  EXPECT_TRUE(h.has("<div", T::NameTag));
-  EXPECT_TRUE(h.has("className=", T::NameAttribute));
-  EXPECT_TRUE(h.has("</div>", T::NameTag));
-}
-
-TEST(HighlightRules, ReplacementAnywhereInACommentWinsNearestTheRoot) {
-  const auto h = highlight("typescript-jsx", "/* note: @jsx h */\n");
-  EXPECT_TRUE(h.has("/* note: ", T::Comment));
-  EXPECT_TRUE(h.has("@jsx h", T::CommentPreproc));
-}
-
-TEST(HighlightRules, FirstLineOnlyContextsApplyOnTheFirstLine) {
-  const auto h = highlight("sh", "#!/bin/sh\n#!/bin/sh\n");
-  EXPECT_TRUE(h.has("#!/bin/sh", T::CommentHashbang));
-  EXPECT_TRUE(h.has("#!/bin/sh", T::Comment, 1));
-}
-
-TEST(HighlightRules, JsonNestedAndEmptyArraysFinish) {
-  const auto h = highlight("json", "[1, [2], [], {\"b\": null}]\n[3]\n");
-  EXPECT_TRUE(h.has("1", T::LiteralNumberInteger));
-  EXPECT_TRUE(h.has("null", T::KeywordConstant));
-  EXPECT_TRUE(h.has("3", T::LiteralNumberInteger));
-}
 
 }  // namespace
 }  // namespace syntax

@@ -8,53 +8,46 @@
 namespace syntax {
 namespace {
 
-using testing::highlight;
+using Case = testing::SpansCase;
 using T = TokenType;
 
-TEST(Multiline, CBlockCommentCarriesAcrossLinesAndCloses) {
-  const auto h = highlight("c", "int a; /* one\ntwo int\nthree */ int b;\n");
-  EXPECT_TRUE(h.has("/* one", T::Comment));
-  EXPECT_TRUE(h.has("two int", T::Comment));
-  EXPECT_TRUE(h.has("three */", T::Comment));
-  EXPECT_TRUE(h.has("int", T::KeywordType, 2));
-}
+class MultilineSpans : public ::testing::TestWithParam<Case> {};
 
-TEST(Multiline, PythonTripleQuotedStringKeepsQuotesAndCodeInside) {
-  const auto h = highlight("python3", "s = '''first\nif x: 'no'\nlast''' + 1\n");
-  EXPECT_TRUE(h.has("if x: 'no'", T::LiteralStringDoc));
-  EXPECT_TRUE(h.has("last'''", T::LiteralStringDoc));
-  EXPECT_TRUE(h.has("1", T::LiteralNumberInteger));
-}
+TEST_P(MultilineSpans, TokensHaveExpectedTypes) { testing::expect_spans(GetParam()); }
 
-TEST(Multiline, HeredocEndsOnlyAtItsOwnDelimiter) {
-  // The body is plain text: neither another delimiter nor a keyword inside it counts.
-  const auto h = highlight("sh", "cat <<END\nEOF\nif x\nEND\nif true; then :; fi\n");
-  EXPECT_TRUE(h.has("<<END", T::Keyword));
-  EXPECT_TRUE(h.has("EOF", T::Text));
-  EXPECT_TRUE(h.has("if x", T::Text));
-  EXPECT_TRUE(h.has("END", T::Keyword, 1));
-  EXPECT_TRUE(h.has("if", T::Keyword, 1));
-}
-
-TEST(Multiline, StringWithBackslashNewlineContinues) {
-  const auto h = highlight("c", "char *s = \"abc\\\ndef\"; int x;\n");
-  EXPECT_TRUE(h.has("def\"", T::LiteralString));
-  EXPECT_TRUE(h.has("int", T::KeywordType));
-}
-
-TEST(Multiline, UnterminatedStringInDirectiveClosesBothAtLineEnd) {
-  const auto h = highlight("c", "#define S \"abc\nint x;\n");
-  EXPECT_TRUE(h.has("#define S \"abc", T::CommentPreproc));
-  EXPECT_TRUE(h.has("int", T::KeywordType));
-}
-
-TEST(Multiline, CommentOpenedInDirectiveKeepsItOpenUntilClosed) {
-  const auto h = highlight("c", "#define X /* a\nb */ 2\nint y;\n");
-  EXPECT_TRUE(h.has("/* a", T::Comment));
-  EXPECT_TRUE(h.has("b */", T::Comment));
-  EXPECT_TRUE(h.has(" 2", T::CommentPreproc));
-  EXPECT_TRUE(h.has("int", T::KeywordType));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Multiline, MultilineSpans,
+    ::testing::Values(
+        Case{"c_block_comment_carries_across_lines_and_closes",
+             "c",
+             "int a; /* one\ntwo int\nthree */ int b;\n",
+             {{"/* one", T::Comment}, {"two int", T::Comment}, {"three */", T::Comment}, {"int", T::KeywordType, 2}}},
+        Case{"python_triple_quoted_string_keeps_quotes_and_code_inside",
+             "python3",
+             "s = '''first\nif x: 'no'\nlast''' + 1\n",
+             {{"if x: 'no'", T::LiteralStringDoc}, {"last'''", T::LiteralStringDoc}, {"1", T::LiteralNumberInteger}}},
+        // The body is plain text: neither another delimiter nor a keyword inside it counts.
+        Case{"heredoc_ends_only_at_its_own_delimiter",
+             "sh",
+             "cat <<END\nEOF\nif x\nEND\nif true; then :; fi\n",
+             {{"<<END", T::Keyword},
+              {"EOF", T::Text},
+              {"if x", T::Text},
+              {"END", T::Keyword, 1},
+              {"if", T::Keyword, 1}}},
+        Case{"string_with_backslash_newline_continues",
+             "c",
+             "char *s = \"abc\\\ndef\"; int x;\n",
+             {{"def\"", T::LiteralString}, {"int", T::KeywordType}}},
+        Case{"unterminated_string_in_a_directive_closes_both_at_line_end",
+             "c",
+             "#define S \"abc\nint x;\n",
+             {{"#define S \"abc", T::CommentPreproc}, {"int", T::KeywordType}}},
+        Case{"comment_opened_in_a_directive_keeps_it_open_until_closed",
+             "c",
+             "#define X /* a\nb */ 2\nint y;\n",
+             {{"/* a", T::Comment}, {"b */", T::Comment}, {" 2", T::CommentPreproc}, {"int", T::KeywordType}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Multiline, StatesCompareEqualOnceConstructsClose) {
   const auto c = Registry::instance().by_id("c");

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "decoded_keys.h"
 #include "globals.h"
+#include "key_codes.h"
 #include "main_screen.h"
 #include "test_deadline.h"
 #include "toolbars/find.h"
-#include "toolbars/gui_helper.h"
+#include "toolbars/find_replace_toolbars.h"
 #include "tui/app/application.h"
-#include "tui/term/input_decoder.h"
 #include "tui/term/screen.h"
 #include "tui/widgets/button.h"
 #include "tui/widgets/checkbox.h"
@@ -21,20 +22,6 @@
 
 namespace plok {
 namespace {
-
-namespace keys {
-constexpr const char* CTRL_F = "\x06";
-constexpr const char* CTRL_R = "\x12";
-constexpr const char* CTRL_Z = "\x1a";
-constexpr const char* ESC = "\x1b";
-constexpr const char* ENTER = "\r";
-constexpr const char* TAB = "\t";
-constexpr const char* SHIFT_TAB = "\x1b[Z";
-constexpr const char* F2 = "\x1bOQ";
-constexpr const char* F3 = "\x1bOR";
-constexpr const char* F4 = "\x1bOS";
-constexpr const char* F5 = "\x1b[15~";
-}  // namespace keys
 
 constexpr const char* MIND_BLOWN_TITLE = "!!! Error: Mind = Blown !!!";
 
@@ -76,22 +63,17 @@ class Toolbars : public ::testing::Test {
   }
 
   void type(const std::string& bytes) {
-    tui::InputDecoder decoder;
-    const auto now = tui::InputDecoder::Clock::now();
-    auto presses = decoder.feed(bytes, now);
-    const auto rest = decoder.timeout(now + std::chrono::seconds(1));
-    presses.insert(presses.end(), rest.begin(), rest.end());
-    for (auto& press : presses) app_->process_key_press(press);  // one at a time, as typed
+    for (auto& press : test_support::decode(bytes)) app_->process_key_press(press);  // one at a time, as typed
     app_->run_posted_tasks();
     render();
   }
 
   // Opens the toolbar (with the replace toolbar if asked) and types the find text.
   void search(const std::string& find, bool with_replace = false, const std::string& replacement = "") {
-    type(with_replace ? keys::CTRL_R : keys::CTRL_F);
+    type(with_replace ? key_codes::CTRL_R : key_codes::CTRL_F);
     if (with_replace) {
       type(replacement);
-      type(keys::SHIFT_TAB);  // from the replace field to the find field
+      type(key_codes::SHIFT_TAB);  // from the replace field to the find field
     }
     type(find);
   }
@@ -129,13 +111,13 @@ TEST_F(Toolbars, ShowBelowTheTextInFramesThatTakeTheirRows) {
   open("one\ntwo\n");
   const auto text_rows = [&] { return screen_.text_area->window()->render_info().window_height; };
   const int full = text_rows();
-  type(keys::CTRL_F);
+  type(key_codes::CTRL_F);
   EXPECT_TRUE(shows("Find:    ")) << screen_text();
   EXPECT_TRUE(shows("Up (F2)") && shows("Down (F3)") && shows("Match Case") && shows("Close (Esc)")) << screen_text();
   EXPECT_FALSE(shows("Replace: "));
   EXPECT_EQ(text_rows(), full - 3);
-  type(keys::ESC);
-  type(keys::CTRL_R);
+  type(key_codes::ESCAPE);
+  type(key_codes::CTRL_R);
   EXPECT_TRUE(shows("Replace: ") && shows("Replace (F4)") && shows("Replace All (F5)")) << screen_text();
   EXPECT_EQ(text_rows(), full - 6);
 }
@@ -145,7 +127,7 @@ TEST_F(Toolbars, CtrlFSelectsTheOldSearchTextAndMovesToItsNextOccurrence) {
   globals.find_toolbar_text_field->buffer().set_text(tui::Text("two"));
   main().set_cursor_position(5);
   main().start_selection();
-  type(keys::CTRL_F);
+  type(key_codes::CTRL_F);
   EXPECT_TRUE(globals.show_find_window);
   EXPECT_EQ(cursor(), 12u);
   EXPECT_FALSE(main().selection());
@@ -187,38 +169,38 @@ TEST_F(Toolbars, F3AndF2StepThroughOccurrencesWithWrapAround) {
   search("ab");
   std::vector<tui::Index> visited;
   for (int i = 0; i < 3; ++i) {
-    type(keys::F3);
+    type(key_codes::F3);
     visited.push_back(cursor());
   }
   for (int i = 0; i < 3; ++i) {
-    type(keys::F2);
+    type(key_codes::F2);
     visited.push_back(cursor());
   }
   EXPECT_EQ(visited, (std::vector<tui::Index>{3, 6, 0, 6, 3, 0}));
-  type(keys::ENTER);  // Enter in the find field goes on like F3
+  type(key_codes::ENTER);  // Enter in the find field goes on like F3
   EXPECT_EQ(cursor(), 3u);
 }
 
 TEST_F(Toolbars, StepsFindOverlappingOccurrencesAndStayOnASingleOne) {
   open("aaa x");
   search("aa");
-  type(keys::F3);
+  type(key_codes::F3);
   EXPECT_EQ(cursor(), 1u);
   globals.find_toolbar_text_field->buffer().set_text(tui::Text("x"));
-  type(keys::F3);
+  type(key_codes::F3);
   EXPECT_EQ(cursor(), 4u);
-  type(keys::F2);
+  type(key_codes::F2);
   EXPECT_EQ(cursor(), 4u);
 }
 
 TEST_F(Toolbars, WithAnEmptyFindFieldNothingMovesAndClosingSelectsNothing) {
   open("text");
   main().set_cursor_position(2);
-  type(keys::CTRL_F);
-  for (const char* key : {keys::F3, keys::F2, keys::ENTER}) type(key);
+  type(key_codes::CTRL_F);
+  for (const char* key : {key_codes::F3, key_codes::F2, key_codes::ENTER}) type(key);
   EXPECT_EQ(cursor(), 2u);
   EXPECT_EQ(find_field_style().find("no-match"), std::string::npos);
-  type(keys::ESC);
+  type(key_codes::ESCAPE);
   EXPECT_FALSE(main().selection());
   EXPECT_FALSE(globals.show_find_window);
 }
@@ -226,8 +208,8 @@ TEST_F(Toolbars, WithAnEmptyFindFieldNothingMovesAndClosingSelectsNothing) {
 TEST_F(Toolbars, EscInTheToolbarSelectsTheOccurrenceWithTheCursorAtItsStart) {
   open("one two one");
   search("one");
-  type(keys::F3);
-  type(keys::ESC);
+  type(key_codes::F3);
+  type(key_codes::ESCAPE);
   EXPECT_FALSE(globals.show_find_window);
   EXPECT_TRUE(focused(screen_.text_area));
   EXPECT_EQ(selection(), (std::pair<tui::Index, tui::Index>{11, 8}));
@@ -238,7 +220,7 @@ TEST_F(Toolbars, EscInTheTextAreaOnlyHidesTheToolbars) {
   open("one two one");
   search("two", true, "2");
   app_->layout().focus(screen_.text_area);
-  type(keys::ESC);
+  type(key_codes::ESCAPE);
   EXPECT_FALSE(globals.show_find_window);
   EXPECT_FALSE(globals.show_replace_window);
   EXPECT_FALSE(main().selection());
@@ -250,17 +232,17 @@ TEST_F(Toolbars, FunctionKeysActOnlyInsideTheToolbars) {
   open("ab ab");
   search("ab");
   app_->layout().focus(screen_.text_area);
-  type(keys::F3);
+  type(key_codes::F3);
   EXPECT_EQ(cursor(), 0u);
 }
 
 TEST_F(Toolbars, CtrlFBetweenUndoAndRedoKeepsTheRedo) {
   open("text");
   type("x");
-  type(keys::CTRL_Z);
+  type(key_codes::CTRL_Z);
   ASSERT_EQ(main_text(), "text");
-  type(keys::CTRL_F);
-  type(keys::ESC);
+  type(key_codes::CTRL_F);
+  type(key_codes::ESCAPE);
   type("\x19");  // Ctrl+Y
   EXPECT_EQ(main_text(), "xtext");
 }
@@ -295,7 +277,7 @@ class ToolbarWalk : public Toolbars, public ::testing::WithParamInterface<WalkCa
     throw std::invalid_argument(name);
   }
   void start_at(const WalkCase& c) {
-    type(c.replace_shown ? keys::CTRL_R : keys::CTRL_F);
+    type(c.replace_shown ? key_codes::CTRL_R : key_codes::CTRL_F);
     ASSERT_TRUE(app_->layout().focus(element(c.from)));
   }
 };
@@ -304,10 +286,10 @@ TEST_P(ToolbarWalk, TabAndShiftTabGoToTheNextAndPreviousElement) {
   const WalkCase& c = GetParam();
   open("text");
   start_at(c);
-  type(keys::TAB);
+  type(key_codes::TAB);
   EXPECT_TRUE(focused(element(c.tab))) << c.from << " Tab";
   start_at(c);
-  type(keys::SHIFT_TAB);
+  type(key_codes::SHIFT_TAB);
   EXPECT_TRUE(focused(element(c.shift_tab))) << c.from << " Shift+Tab";
 }
 
@@ -324,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Toolbars, WalkingOutsideTheToolbarsOrUpAndDownIsAProgrammingError) {
   open("text");
   EXPECT_THROW(walk_through_find_and_replace_toolbar(Direction::Right), std::logic_error);
-  type(keys::CTRL_F);
+  type(key_codes::CTRL_F);
   EXPECT_THROW(walk_through_find_and_replace_toolbar(Direction::Up), std::logic_error);
   EXPECT_THROW(walk_through_find_and_replace_toolbar(Direction::Down), std::logic_error);
   EXPECT_NO_THROW(walk_through_find_and_replace_toolbar(Direction::Left));
@@ -353,38 +335,38 @@ TEST_P(Replacing, GivesTheExpectedText) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Replacing,
     ::testing::Values(
-        ReplaceCase{"F4ReplacesOneByOneAndWraps", "x1 x2 x3", "x", "y", {keys::F4, keys::F4}, "y1 y2 x3"},
-        ReplaceCase{"F4KeepsGoingAfterTheEnd", "x1 x2", "x", "y", {keys::F4, keys::F4, keys::F4}, "y1 y2"},
-        ReplaceCase{"F5ReplacesEveryCapitalisation", "Cat cat CAT", "cat", "dog", {keys::F5}, "dog dog dog"},
-        ReplaceCase{"BackslashesAreLiteralWithF4", "a-b", "-", "\\1\\n\\g<0>", {keys::F4}, "a\\1\\n\\g<0>b"},
-        ReplaceCase{"BackslashesAreLiteralWithF5", "a-b-", "-", "\\0\\\\", {keys::F5}, "a\\0\\\\b\\0\\\\"},
-        ReplaceCase{"DoublingWithF4", "a a", "a", "aa", {keys::F4, keys::F4}, "aa aa"},
-        ReplaceCase{"DoublingWithF5", "a a", "a", "aa", {keys::F5}, "aa aa"},
-        ReplaceCase{"SelfReplacementWithoutMatchCaseReplaces", "Word word", "word", "word", {keys::F5}, "word word"},
-        ReplaceCase{"EnterInTheReplaceFieldReplaces", "x1 x2", "x", "y", {keys::TAB, keys::ENTER}, "y1 x2"},
-        ReplaceCase{"NothingToReplace", "abc", "z", "y", {keys::F4, keys::F5}, "abc"}),
+        ReplaceCase{"F4ReplacesOneByOneAndWraps", "x1 x2 x3", "x", "y", {key_codes::F4, key_codes::F4}, "y1 y2 x3"},
+        ReplaceCase{"F4KeepsGoingAfterTheEnd", "x1 x2", "x", "y", {key_codes::F4, key_codes::F4, key_codes::F4}, "y1 y2"},
+        ReplaceCase{"F5ReplacesEveryCapitalisation", "Cat cat CAT", "cat", "dog", {key_codes::F5}, "dog dog dog"},
+        ReplaceCase{"BackslashesAreLiteralWithF4", "a-b", "-", "\\1\\n\\g<0>", {key_codes::F4}, "a\\1\\n\\g<0>b"},
+        ReplaceCase{"BackslashesAreLiteralWithF5", "a-b-", "-", "\\0\\\\", {key_codes::F5}, "a\\0\\\\b\\0\\\\"},
+        ReplaceCase{"DoublingWithF4", "a a", "a", "aa", {key_codes::F4, key_codes::F4}, "aa aa"},
+        ReplaceCase{"DoublingWithF5", "a a", "a", "aa", {key_codes::F5}, "aa aa"},
+        ReplaceCase{"SelfReplacementWithoutMatchCaseReplaces", "Word word", "word", "word", {key_codes::F5}, "word word"},
+        ReplaceCase{"EnterInTheReplaceFieldReplaces", "x1 x2", "x", "y", {key_codes::TAB, key_codes::ENTER}, "y1 x2"},
+        ReplaceCase{"NothingToReplace", "abc", "z", "y", {key_codes::F4, key_codes::F5}, "abc"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Toolbars, ReplaceAllIsOneUndoableChange) {
   open("a1 a2 a3");
   search("a", true, "bb");
-  type(keys::F5);
+  type(key_codes::F5);
   ASSERT_EQ(main_text(), "bb1 bb2 bb3");
-  type(keys::ESC);
-  type(keys::CTRL_Z);
+  type(key_codes::ESCAPE);
+  type(key_codes::CTRL_Z);
   EXPECT_EQ(main_text(), "a1 a2 a3");
 }
 
 TEST_F(Toolbars, F4InTheFindToolbarUsesTheHiddenReplaceFieldsText) {
   open("x1 x2");
   search("x", true, "y");
-  type(keys::ESC);
+  type(key_codes::ESCAPE);
   main().set_cursor_position(0);
-  type(keys::CTRL_F);
-  type(keys::F4);
+  type(key_codes::CTRL_F);
+  type(key_codes::F4);
   EXPECT_EQ(main_text(), "y1 x2");
   globals.replace_toolbar_text_field->buffer().set_text(tui::Text(""));
-  type(keys::F4);  // an empty replacement deletes the occurrence
+  type(key_codes::F4);  // an empty replacement deletes the occurrence
   EXPECT_EQ(main_text(), "y1 2");
 }
 
@@ -393,8 +375,8 @@ TEST_F(Toolbars, ReadOnlyTextStaysAsItWas) {
   open("x1 x2");
   search("x", true, "y");
   main().set_cursor_position(1);
-  type(keys::F4);
-  type(keys::F5);
+  type(key_codes::F4);
+  type(key_codes::F5);
   EXPECT_EQ(main_text(), "x1 x2");
 }
 
@@ -402,10 +384,10 @@ TEST_F(Toolbars, ReplacingATextByItselfWithMatchCasePlaysTheAnimation) {
   open("same text");
   search("same", true, "same");
   globals.find_toolbar_match_case_checkbox->set_checked(true);
-  type(keys::F4);
+  type(key_codes::F4);
   EXPECT_EQ(main_text(), "same text");
   EXPECT_TRUE(shows(MIND_BLOWN_TITLE)) << screen_text();
-  type(keys::ENTER);  // "Close" has the focus
+  type(key_codes::ENTER);  // "Close" has the focus
   EXPECT_FALSE(shows(MIND_BLOWN_TITLE)) << screen_text();
   EXPECT_TRUE(focused(globals.find_toolbar_text_field));
 }

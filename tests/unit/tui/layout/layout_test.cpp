@@ -30,12 +30,12 @@ TEST(Distribute, SharesSpaceByMinimumThenPreferredThenWeight) {
     std::vector<int> expected;
   };
   const std::vector<Case> cases = {
-      {{Dimension::exact(1), {0, kUnbounded, 5, 1}, Dimension::exact(1)}, 20, {1, 18, 1}},
-      {{{0, kUnbounded, 0, 1}, {0, kUnbounded, 0, 3}}, 8, {2, 6}},
-      {{{0, 4, 4, 1}, {0, kUnbounded, 0, 1}}, 10, {4, 6}},
+      {{Dimension::exact(1), {0, UNBOUNDED, 5, 1}, Dimension::exact(1)}, 20, {1, 18, 1}},
+      {{{0, UNBOUNDED, 0, 1}, {0, UNBOUNDED, 0, 3}}, 8, {2, 6}},
+      {{{0, 4, 4, 1}, {0, UNBOUNDED, 0, 1}}, 10, {4, 6}},
       // Too little room: minima in order, the rest gets nothing.
       {{Dimension::exact(3), Dimension::exact(3)}, 4, {3, 1}},
-      {{{0, kUnbounded, 10, 0}, {0, kUnbounded, 10, 1}}, 12, {6, 6}},
+      {{{0, UNBOUNDED, 10, 0}, {0, UNBOUNDED, 10, 1}}, 12, {6, 6}},
   };
   for (const auto& c : cases) EXPECT_EQ(distribute(c.dims, c.total), c.expected) << c.total;
 }

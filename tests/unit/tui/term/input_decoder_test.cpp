@@ -196,10 +196,10 @@ void expect_bytes_accounted_for(std::string_view input, const std::vector<KeyPre
     const KeyPress& p = presses[i];
     std::string expected = p.data;
     if (p.key == Key(KeyCode::BracketedPaste)) {
-      expected = std::string(kPasteStart) + p.data;
-      const bool ended = input.substr(pos + expected.size()).starts_with(kPasteEnd);
+      expected = std::string(PASTE_START) + p.data;
+      const bool ended = input.substr(pos + expected.size()).starts_with(PASTE_END);
       // Only the last press may be a paste cut off by the final timeout.
-      if (ended || i + 1 < presses.size()) expected += kPasteEnd;
+      if (ended || i + 1 < presses.size()) expected += PASTE_END;
     }
     ASSERT_EQ(input.substr(pos, expected.size()), expected) << "press " << i << " at byte " << pos;
     ASSERT_FALSE(expected.empty()) << "press " << i << " consumed nothing";

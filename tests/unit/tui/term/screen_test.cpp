@@ -49,13 +49,13 @@ TEST(Screen, AStackOfMarksKeepsWholeCodePointsUpToTheCellsRoom) {
   // 'a' and twenty two-byte marks: the cell keeps the base and as many whole marks as fit.
   s.put(0, 0, U"a" + std::u32string(20, U'\u0301') + U"b", {});
   std::string expected = "a";
-  while (expected.size() + 2 <= Grapheme::kCapacity) expected += "\xCC\x81";
+  while (expected.size() + 2 <= Grapheme::CAPACITY) expected += "\xCC\x81";
   EXPECT_EQ(s.at(0, 0).grapheme, expected);
   EXPECT_EQ(s.at(1, 0).grapheme, "b");
   // A three-byte mark that no longer fits whole is left out rather than cut.
   Grapheme g("a");
   for (int i = 0; i < 10; ++i) g += U'\u20DD';
-  EXPECT_EQ(g.size(), 1 + 3 * ((Grapheme::kCapacity - 1) / 3));
+  EXPECT_EQ(g.size(), 1 + 3 * ((Grapheme::CAPACITY - 1) / 3));
 }
 
 TEST(Screen, RowsCompareByTheirCells) {

@@ -20,8 +20,8 @@
 namespace tui {
 namespace {
 
-constexpr std::string_view kSetUp = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
-constexpr std::string_view kRestore = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l";
+constexpr std::string_view SET_UP = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view RESTORE = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l";
 
 class Pty : public ::testing::Test {
  protected:
@@ -39,7 +39,7 @@ class Pty : public ::testing::Test {
 
   // What the terminal received, read until `marker` arrives or a deadline passes.
   std::string read_until(std::string_view marker) {
-    const auto deadline = std::chrono::steady_clock::now() + test_support::kDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + test_support::DEADLINE;
     while (received_.find(marker) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       pollfd p{master_, POLLIN, 0};
       if (poll(&p, 1, 100) <= 0) continue;
@@ -75,13 +75,13 @@ TEST_F(Pty, SetsUpRawFullScreenModeAndRestoresItInReverse) {
     const termios raw = attributes();
     EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
     EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
-    EXPECT_EQ(read_until(kSetUp), kSetUp);
+    EXPECT_EQ(read_until(SET_UP), SET_UP);
     EXPECT_EQ(terminal.size(), (Size{100, 30}));
     EXPECT_EQ(terminal.input_fd(), slave_);
     EXPECT_THROW(Terminal(slave_, slave_), std::logic_error);  // one at a time
   }
   expect_cooked();
-  EXPECT_EQ(read_until(kRestore), std::string(kSetUp) + std::string(kRestore));
+  EXPECT_EQ(read_until(RESTORE), std::string(SET_UP) + std::string(RESTORE));
   Terminal again(slave_, slave_);  // the slot is free again
 }
 
@@ -93,7 +93,7 @@ TEST_F(Pty, WriteDeliversLargeOutputWhole) {
   std::thread reader([&] { read_until("END"); });
   terminal.write(big);
   reader.join();
-  EXPECT_EQ(received_.substr(kSetUp.size()), big);
+  EXPECT_EQ(received_.substr(SET_UP.size()), big);
 }
 
 TEST(Terminal, RefusesSomethingThatIsNoTerminal) {
@@ -153,7 +153,7 @@ TEST_F(Pty, EveryWayOutRestoresTheTerminal) {
       EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
     }
     expect_cooked();
-    EXPECT_EQ(read_until(kRestore), std::string(kSetUp) + std::string(kRestore)) << c.name;
+    EXPECT_EQ(read_until(RESTORE), std::string(SET_UP) + std::string(RESTORE)) << c.name;
   }
 }
 

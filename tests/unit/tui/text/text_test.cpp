@@ -42,9 +42,9 @@ class RandomText {
 
   std::u32string exact_string(std::size_t length) {
     // ASCII, 2-, 3- and 4-byte code points, a wide character and line breaks.
-    static constexpr char32_t kAlphabet[] = {U'a', U'b', U' ', U'\n', U'\u00e9', U'\u4e2d', U'\U0001F600'};
+    static constexpr char32_t ALPHABET[] = {U'a', U'b', U' ', U'\n', U'\u00e9', U'\u4e2d', U'\U0001F600'};
     std::u32string out(length, U'a');
-    for (char32_t& c : out) c = kAlphabet[below(std::size(kAlphabet) - 1)];
+    for (char32_t& c : out) c = ALPHABET[below(std::size(ALPHABET) - 1)];
     return out;
   }
 

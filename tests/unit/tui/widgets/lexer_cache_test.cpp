@@ -56,14 +56,7 @@ TEST(LexerCache, LinesLexedInARunMatchLinesLexedOneByOne) {
   }
 }
 
-bool eventually(const std::function<bool()>& condition) {
-  const auto until = std::chrono::steady_clock::now() + test_support::kDeadline;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using test_support::eventually;
 
 // In a huge text a far jump may show colours guessed from a little above; the pass on the other
 // thread makes them exact, also after an edit above that changes every line below.
@@ -98,7 +91,7 @@ TEST(LineStatePass, StatesAfterEditsAreExactAndTypingRejoinsTheEarlierOnes) {
     HashLexer fresh;
     auto state = fresh.initial_state();
     for (std::size_t row = 0; row < text.line_count(); ++row) {
-      if (row % LineStatePass::kEvery == 0) {
+      if (row % LineStatePass::EVERY == 0) {
         const auto known = pass.state_before(row);
         ASSERT_TRUE(known && known->first == row && known->second->equals(*state)) << what << ", row " << row;
       }
@@ -116,7 +109,7 @@ TEST(LineStatePass, StatesAfterEditsAreExactAndTypingRejoinsTheEarlierOnes) {
   // How many lines the pass lexes again: a typed letter a little more than the rows between two
   // states; an edit that changes the states below, or the rows, everything after it (and what a
   // run cut short by the next edit had done, which depends on timing: no upper bound there).
-  constexpr int kAny = 1'000'000;
+  constexpr int ANY = 1'000'000;
   struct Case {
     const char* what;
     std::vector<std::pair<std::size_t, std::u32string>> edits;  // made one right after the other
@@ -125,12 +118,12 @@ TEST(LineStatePass, StatesAfterEditsAreExactAndTypingRejoinsTheEarlierOnes) {
   };
   const Case cases[] = {
       {"a letter typed", {{100, U"x"}}, 1, 200},
-      {"a '#' flips every state below", {{100, U"#"}}, 19000, kAny},
-      {"a second '#' flips them back", {{100, U"#"}}, 19000, kAny},
-      {"a line break moves the rows", {{300, U"\n"}}, 19000, kAny},
+      {"a '#' flips every state below", {{100, U"#"}}, 19000, ANY},
+      {"a second '#' flips them back", {{100, U"#"}}, 19000, ANY},
+      {"a line break moves the rows", {{300, U"\n"}}, 19000, ANY},
       // At worst the rows between the two edits are lexed again: the states rejoin after both.
       {"two edits far apart, no wait between", {{50, U"y"}, {15000, U"#z#"}}, 1, 16000},
-      {"a flip, then typing below it", {{70, U"#"}, {9000, U"q"}}, 19000, kAny},
+      {"a flip, then typing below it", {{70, U"#"}, {9000, U"q"}}, 19000, ANY},
   };
   for (const Case& c : cases) {
     const int before = lexer->all_calls;
