@@ -44,6 +44,8 @@ struct Scratch {
   std::vector<SearchHead> heads;     // by regex id
   std::vector<MatchGroups> matches;  // by regex id, valid where the head has a start
   std::uint64_t generation = 0;
+  std::uint64_t words_generation = 0;  // the generation `words` was made for
+  std::vector<std::pair<std::size_t, std::size_t>> words;  // the line's maximal runs of word units
   std::vector<TokenType> paint;
   std::u32string clean_line;
   std::vector<Open> stack;
@@ -62,10 +64,11 @@ class LineRun {
         first_line_(state.at_first_line()), start_(from), pos_(from) {
     ++s_.generation;
     s_.paint.resize(line.size());
-    s_.stack.clear();
-    std::vector<std::shared_ptr<const Frame>> frames;
-    for (auto f = LineStateAccess::top(state); f; f = f->parent) frames.push_back(f);
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) s_.stack.push_back(Open{*it, NPOS});
+    // The frames from the root up, filled from the top down.
+    std::size_t count = 0;
+    for (const Frame* f = LineStateAccess::top(state).get(); f; f = f->parent.get()) ++count;
+    s_.stack.resize(count);
+    for (auto f = LineStateAccess::top(state); f; f = f->parent) s_.stack[--count] = Open{f, NPOS};
   }
 
   std::vector<Token> run() {
@@ -125,10 +128,42 @@ class LineRun {
     head.generation = s_.generation;
     head.from = from;
     // A piece needs no match that starts where it stops.
-    head.start = regex.may_match(units_, line_.size(), from) && regex.search(line_, from, s_.matches[id], stop_at_)
-                     ? s_.matches[id].start()
-                     : NPOS;
+    if (!regex.may_match(units_, line_.size(), from) ||
+        (whole_line_units_ && regex.required_unit() >= 0 && !units_.test(static_cast<std::size_t>(regex.required_unit()))))
+      head.start = NPOS;
+    else if (regex.is_word_list() && ascii_only_)
+      head.start = next_listed_word(regex, from, s_.matches[id]);
+    else
+      head.start = regex.search(line_, from, s_.matches[id], stop_at_) ? s_.matches[id].start() : NPOS;
     return head.start;
+  }
+
+  // A word list's next match: the first whole word at or after `from` that it lists. The line's
+  // words are found once and shared by every word list searched on it.
+  std::size_t next_listed_word(const Regex& regex, std::size_t from, MatchGroups& match) {
+    if (s_.words_generation != s_.generation) find_words();
+    auto word = std::lower_bound(s_.words.begin(), s_.words.end(), from,
+                                 [](const std::pair<std::size_t, std::size_t>& w, std::size_t p) { return w.first < p; });
+    for (; word != s_.words.end() && word->first <= stop_at_; ++word) {
+      if (!regex.lists_word(line_.substr(word->first, word->second - word->first))) continue;
+      match.offsets.assign({word->first, word->second});
+      return word->first;
+    }
+    return NPOS;
+  }
+
+  void find_words() {
+    s_.words_generation = s_.generation;
+    s_.words.clear();
+    for (std::size_t i = 0; i < line_.size();) {
+      if (!ascii_word_unit(line_[i])) {
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < line_.size() && ascii_word_unit(line_[i])) ++i;
+      s_.words.emplace_back(start, i);
+    }
   }
 
   const MatchGroups* search(const Regex& regex, std::size_t from) {
@@ -307,6 +342,9 @@ class LineRun {
     std::fill(s_.paint.begin() + static_cast<std::ptrdiff_t>(start_), s_.paint.begin() + static_cast<std::ptrdiff_t>(end),
               TokenType::Text);
     units_ = units_of(line_.substr(start_, end - start_));
+    // Word lists are matched without the regex engine only where no word rule of Unicode applies.
+    whole_line_units_ = start_ == 0 && end == line_.size();
+    ascii_only_ = whole_line_units_ && (units_ >> 128).none();
   }
 
   // At a fresh position nothing of the steps before it is pending, so the open contexts alone
@@ -399,6 +437,8 @@ class LineRun {
 
   std::u32string_view line_;
   UnitSet units_;
+  bool whole_line_units_ = false;  // units_ covers the whole line, lookbehinds included
+  bool ascii_only_ = false;
   LineState& state_;
   Scratch& s_;
   bool first_line_;

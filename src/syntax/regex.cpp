@@ -3,7 +3,9 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -46,6 +48,67 @@ MatchScratch& scratch() {
 
 pcre2_code* as_code(void* p) { return static_cast<pcre2_code*>(p); }
 
+// The words of `\b(?:a|b|...)\b` when every alternative is a plain run of ASCII word characters.
+std::vector<std::u32string> listed_words(std::string_view pattern) {
+  constexpr std::string_view OPEN = "\\b(?:";
+  constexpr std::string_view CLOSE = ")\\b";
+  if (pattern.size() <= OPEN.size() + CLOSE.size() || !pattern.starts_with(OPEN) || !pattern.ends_with(CLOSE))
+    return {};
+  const std::string_view inner = pattern.substr(OPEN.size(), pattern.size() - OPEN.size() - CLOSE.size());
+  std::vector<std::u32string> words(1);
+  for (const char c : inner) {
+    if (c == '|') {
+      if (words.back().empty()) return {};
+      words.emplace_back();
+    } else if (ascii_word_unit(static_cast<unsigned char>(c))) {
+      words.back().push_back(static_cast<char32_t>(c));
+    } else {
+      return {};
+    }
+  }
+  if (words.back().empty()) return {};
+  return words;
+}
+
+// Whether some inline option setting turns caseless matching on (or may, after a reset); the
+// pattern's information does not tell which of its units fold case.
+bool sets_caseless(std::string_view pattern) {
+  for (std::size_t at = pattern.find("(?"); at != std::string_view::npos; at = pattern.find("(?", at + 2)) {
+    for (std::size_t i = at + 2; i < pattern.size(); ++i) {
+      const char c = pattern[i];
+      if (c == '-') break;  // what follows turns options off
+      if (c == 'i' || c == '^') return true;
+      if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+struct Regex::WordList {
+  std::vector<std::u32string> words;  // sorted
+  std::bitset<128> first_units;
+  std::uint64_t lengths = 0;  // bit n: some word has n units (words longer than 63 set bit 63)
+
+  explicit WordList(std::vector<std::u32string> list) : words(std::move(list)) {
+    std::sort(words.begin(), words.end());
+    for (const std::u32string& w : words) {
+      first_units.set(w[0]);
+      lengths |= std::uint64_t{1} << std::min<std::size_t>(w.size(), 63);
+    }
+  }
+
+  bool has(std::u32string_view word) const {
+    if (!first_units.test(word[0]) || !(lengths & (std::uint64_t{1} << std::min<std::size_t>(word.size(), 63))))
+      return false;
+    return std::binary_search(words.begin(), words.end(), word,
+                              [](std::u32string_view a, std::u32string_view b) { return a < b; });
+  }
+};
+
+namespace {
+
 }  // namespace
 
 std::uint32_t RegexOptions::pcre2_flags() const {
@@ -66,6 +129,13 @@ Regex::Regex(void* code, std::string pattern, RegexOptions options, std::uint32_
   std::uint32_t min_length = 0;
   pcre2_pattern_info(c, PCRE2_INFO_MINLENGTH, &min_length);
   min_length_ = min_length;
+  std::uint32_t last_type = 0;
+  pcre2_pattern_info(c, PCRE2_INFO_LASTCODETYPE, &last_type);
+  if (last_type == 1 && !(all_options & PCRE2_CASELESS) && !sets_caseless(pattern_)) {
+    std::uint32_t unit = 0;
+    pcre2_pattern_info(c, PCRE2_INFO_LASTCODEUNIT, &unit);
+    if (unit < 255) required_unit_ = static_cast<int>(unit);
+  }
   std::uint32_t first_type = 0;
   pcre2_pattern_info(c, PCRE2_INFO_FIRSTCODETYPE, &first_type);
   if (first_type == 1) {
@@ -112,6 +182,10 @@ std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, Regex
   const bool jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
   auto regex = std::shared_ptr<Regex>(new Regex(code, std::string(utf8_pattern), options, next_id++));
   regex->jit_ = jit;
+  // Case folding and the engine's Unicode word rules stay with the engine.
+  if (!options.anchored && options.case_sensitive)
+    if (std::vector<std::u32string> words = listed_words(utf8_pattern); !words.empty())
+      regex->words_ = std::make_unique<const WordList>(std::move(words));
   return regex;
 }
 
@@ -127,6 +201,8 @@ std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexO
   const std::lock_guard lock(mutex);
   return cache.emplace(std::move(key), std::move(regex)).first->second;
 }
+
+bool Regex::lists_word(std::u32string_view word) const { return words_ && !word.empty() && words_->has(word); }
 
 bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out, std::size_t start_limit) const {
   if (from > subject.size() || from > start_limit) return false;

@@ -40,6 +40,10 @@ struct MatchGroups {
 // Which code units occur in a subject: bit c for c < 255, bit 255 for every larger one.
 using UnitSet = std::bitset<256>;
 UnitSet units_of(std::u32string_view subject);
+// Letters, digits and the underscore of ASCII: what a word is made of in a text of ASCII only.
+inline bool ascii_word_unit(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 class Regex {
  public:
@@ -71,6 +75,16 @@ class Regex {
     return !first_units_ || (*first_units_ & subject_units).any();
   }
 
+  // A unit below 255 that every match contains, when the pattern says so and folds no case;
+  // -1 otherwise. A text without it has no match.
+  int required_unit() const { return required_unit_; }
+
+  // For a pattern `\b(?:word|word...)\b` whose words are runs of ASCII word characters (and
+  // that is case-sensitive and unanchored): in a text of ASCII only, its matches are exactly the
+  // whole words of the text that it lists, which this tells. False for every other pattern.
+  bool lists_word(std::u32string_view word) const;
+  bool is_word_list() const { return words_ != nullptr; }
+
   // The number of the named group; with duplicate names the one that took part in `match`.
   // Returns -1 when there is no such group.
   int group_number(std::string_view name, const MatchGroups& match) const;
@@ -85,7 +99,10 @@ class Regex {
   bool jit_ = false;
   bool anchored_ = false;
   std::size_t min_length_ = 0;
+  int required_unit_ = -1;
   std::unique_ptr<UnitSet> first_units_;  // null when any unit may begin a match
+  struct WordList;
+  std::unique_ptr<const WordList> words_;  // null unless the pattern is such a list
 
 };
 

@@ -114,6 +114,10 @@ TEST(RegexPrecheck, NeverRulesOutARealMatch) {
       {"(?=x)", false, U"zx", 0},
       {"", false, U"", 0},
       {"é+", false, U"ééé", 1},
+      {"a(?i)b", false, U"aB", 0},            // the required unit folds case
+      {"(?-i:x)(?i:yz)", false, U"xYZ", 0},
+      {"(?-ix:#)\\s*if", false, U"# if", 0},
+      {"\"[^\"]*\"", false, U"\"\"", 0},
   };
   for (const Case& c : cases) {
     RegexOptions options;
@@ -122,7 +126,49 @@ TEST(RegexPrecheck, NeverRulesOutARealMatch) {
     MatchGroups m;
     ASSERT_TRUE(regex->search(c.subject, c.from, m)) << c.pattern;
     EXPECT_TRUE(regex->may_match(units_of(c.subject), c.subject.size(), c.from)) << c.pattern;
+    const int required = regex->required_unit();
+    EXPECT_TRUE(required < 0 || units_of(c.subject).test(static_cast<std::size_t>(required))) << c.pattern;
   }
+}
+
+// The highlighter matches word lists by looking their words up; that must agree with the engine
+// wherever the text is ASCII.
+TEST(RegexWordList, AgreesWithTheEngineOnAsciiText) {
+  const auto list = Regex::compile("\\b(?:if|ifdef|else|_x9)\\b", {});
+  ASSERT_TRUE(list->is_word_list());
+  const std::u32string subjects[] = {U"if ifdef else", U"_x9+elseif;ifdef_ if", U"9if (if)\telse_", U"", U"ifdefx"};
+  for (const std::u32string& subject : subjects) {
+    for (std::size_t from = 0; from <= subject.size(); ++from) {
+      MatchGroups m;
+      const bool engine = list->search(subject, from, m);
+      std::size_t expected = MatchGroups::NPOS;
+      std::size_t expected_end = 0;
+      for (std::size_t i = from; i < subject.size() && expected == MatchGroups::NPOS; ++i) {
+        if (!ascii_word_unit(subject[i]) || (i > 0 && ascii_word_unit(subject[i - 1]))) continue;
+        std::size_t end = i;
+        while (end < subject.size() && ascii_word_unit(subject[end])) ++end;
+        if (list->lists_word(subject.substr(i, end - i))) expected = i, expected_end = end;
+      }
+      const std::string where = base::to_utf8(subject) + " from " + std::to_string(from);
+      ASSERT_EQ(engine, expected != MatchGroups::NPOS) << where;
+      if (engine) EXPECT_EQ(m.offsets, (std::vector<std::size_t>{expected, expected_end})) << where;
+    }
+  }
+}
+
+TEST(RegexWordList, OnlyPlainCaseSensitiveWordsMakeAList) {
+  const std::pair<const char*, bool> patterns[] = {
+      {"\\b(?:a|bc)\\b", true},   {"\\b(?:a|b.)\\b", false}, {"\\b(?:a||b)\\b", false},
+      {"\\b(?:(a)|b)\\b", false}, {"\\b(?:a|b)", false},      {"(?:a|b)\\b", false},
+      {"\\b(?:é|b)\\b", false},
+  };
+  for (const auto& [pattern, is_list] : patterns) EXPECT_EQ(Regex::compile(pattern, {})->is_word_list(), is_list) << pattern;
+  RegexOptions caseless;
+  caseless.case_sensitive = false;
+  EXPECT_FALSE(Regex::compile("\\b(?:a|b)\\b", caseless)->is_word_list());
+  RegexOptions anchored;
+  anchored.anchored = true;
+  EXPECT_FALSE(Regex::compile("\\b(?:a|b)\\b", anchored)->is_word_list());
 }
 
 TEST(RegexPrecheck, RulesOutWhatCannotMatch) {
