@@ -18,6 +18,7 @@ inline constexpr const char* SHIFT_LEFT = "\x1b[1;2D";
 inline constexpr const char* CTRL_UP = "\x1b[1;5A";
 inline constexpr const char* CTRL_DOWN = "\x1b[1;5B";
 inline constexpr const char* CTRL_END = "\x1b[1;5F";
+inline constexpr const char* CTRL_HOME = "\x1b[1;5H";
 inline constexpr const char* F2 = "\x1bOQ";
 inline constexpr const char* F3 = "\x1bOR";
 inline constexpr const char* F4 = "\x1bOS";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "disputing_terminal.h"
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
@@ -14,8 +15,6 @@ namespace e2e {
 namespace {
 
 constexpr TermSize SIZE{37, 100};
-constexpr const char* DOWN = "\x1b[B";
-constexpr const char* CTRL_HOME = "\x1b[1;5H";
 
 // 60 lines, every fifth one holding `special` between plain words.
 std::string every_fifth_line(const std::string& special) {
@@ -92,9 +91,9 @@ TEST(DisputedWidths, ScrollingAwayAndBackShowsWhatAFreshStartShows) {
 
     PtySession scrolled(sandbox.plok({"mixed.txt"}), SIZE);
     ASSERT_TRUE(scrolled.wait_for([](const VirtualScreen& s) { return cursor_shown_at(s, "1:1"); })) << scrolled.report();
-    for (int i = 0; i < 45; ++i) scrolled.type(DOWN);
+    for (int i = 0; i < 45; ++i) scrolled.type(key_codes::DOWN);
     ASSERT_TRUE(scrolled.wait_for([](const VirtualScreen& s) { return cursor_shown_at(s, "46:1"); })) << scrolled.report();
-    scrolled.type(CTRL_HOME);
+    scrolled.type(key_codes::CTRL_HOME);
     const std::vector<std::string> expected = rows_of(fresh.screen());
     EXPECT_TRUE(scrolled.wait_for([&](const VirtualScreen& s) { return rows_of(s) == expected; }))
         << differences(expected, rows_of(scrolled.screen()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "captured_run.h"
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
@@ -129,7 +130,6 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-constexpr const char* kCtrlEnd = "\x1b[1;5F";
 
 // The language is found by the refresh loop after the view has gone far down: the colours there
 // become those of lexing from the top.
@@ -137,13 +137,13 @@ TEST(Highlighting, ALateLanguageChangeEndsInTheExactColoursFarDown) {
   const std::string text = script_with_long_string("#!/usr/bin/env python3");
   const auto expected = printed("script", text);
   Sandbox sandbox;
-  PtySession session(sandbox.plok({"script"}), kSize);
+  PtySession session(sandbox.plok({"script"}), SIZE);
   ASSERT_TRUE(session.wait_for_text(" Esc = Exit")) << session.report();
   std::string pasted;
   for (const char c : text) pasted += c == '\n' ? '\r' : c;
   session.type("\x1b[200~" + pasted + "\x1b[201~");
   ASSERT_TRUE(session.wait_for_text("v1300 = 1300")) << session.report();
-  session.type(kCtrlEnd);
+  session.type(key_codes::CTRL_END);
   EXPECT_TRUE(session.wait_for([&](const VirtualScreen& s) { return colour_differences(s, *expected).empty(); }))
       << joined(colour_differences(session.screen(), *expected)) << session.report();
 }
@@ -152,11 +152,11 @@ TEST(Highlighting, EditingTheShebangThenGoingToTheEndEndsInTheExactColours) {
   Sandbox sandbox;
   sandbox.write_file("script", script_with_long_string("#!/usr/bin/env perl"));
   const auto expected = printed("script", script_with_long_string("#!/usr/bin/env python3"));
-  PtySession session(sandbox.plok({"script"}), kSize);
+  PtySession session(sandbox.plok({"script"}), SIZE);
   ASSERT_TRUE(session.wait_for_text("perl")) << session.report();
   session.type("\x1b[F\x7f\x7f\x7f\x7fpython3");  // End, four Backspaces
   ASSERT_TRUE(session.wait_for_text("#!/usr/bin/env python3")) << session.report();
-  session.type(kCtrlEnd);
+  session.type(key_codes::CTRL_END);
   EXPECT_TRUE(session.wait_for([&](const VirtualScreen& s) { return colour_differences(s, *expected).empty(); }))
       << joined(colour_differences(session.screen(), *expected)) << session.report();
 }

@@ -4,17 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "key_codes.h"
 #include "pty_session.h"
 #include "sandbox.h"
 
 namespace e2e {
 namespace {
 
-constexpr char kCtrlA = '\x01';
-constexpr const char* kF7 = "\x1b[18~";
-constexpr const char* kF12 = "\x1b[24~";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
+using namespace key_codes;
 
 std::string last_row(const VirtualScreen& screen) { return trim_right(screen.text_at(screen.size().rows - 1)); }
 
@@ -34,7 +31,7 @@ TEST(SmallTerminal, BottomRowCutsTheKeyHintBeforeTheCursorPosition) {
     sandbox.write_file("notes.txt", "alpha\nbeta\ngamma\ndelta\n");
     PtySession session(sandbox.plok({"notes.txt"}), {12, c.cols});
     ASSERT_TRUE(session.wait_for_text("delta")) << session.report();
-    if (c.select_all) session.type(std::string(1, kCtrlA));
+    if (c.select_all) session.type(CTRL_A);
     const bool shown = session.wait_for([&](const VirtualScreen& s) {
       const std::string row = last_row(s);
       if (c.right_end.empty()) return row.find("selected") != std::string::npos && row.find("Esc") == std::string::npos;
@@ -68,7 +65,7 @@ TEST(SmallTerminal, TheReadmeWrapsBetweenWords) {
     Sandbox sandbox;
     PtySession session(sandbox.plok({"notes.txt"}), {30, cols});
     ASSERT_TRUE(session.wait_for_text(" Esc = Exit")) << session.report();
-    session.type(kF12);
+    session.type(F12);
     ASSERT_TRUE(session.wait_for_text("you made it to the help page!")) << session.report();
     const VirtualScreen& screen = session.screen();
     const int first = *screen.row_containing("    You can scroll");
@@ -83,11 +80,11 @@ TEST(SmallTerminal, TheAboutBoxKeepsItsQuotationAndVersionWhole) {
   Sandbox sandbox;
   PtySession session(sandbox.plok({"notes.txt"}), {24, 80});
   ASSERT_TRUE(session.wait_for_text(" Esc = Exit")) << session.report();
-  session.type(kF7);
+  session.type(F7);
   ASSERT_TRUE(session.wait_for_text("Save             (Ctrl+S)")) << session.report();
-  for (int i = 0; i < 3; ++i) session.type(kRight);
+  for (int i = 0; i < 3; ++i) session.type(RIGHT);
   ASSERT_TRUE(session.wait_for_text("Third-party-licenses")) << session.report();
-  for (int i = 0; i < 5; ++i) session.type(kDown);
+  for (int i = 0; i < 5; ++i) session.type(DOWN);
   session.type("\r");
   for (const char* text : {"The more features an application", "provides, the harder will people",
                            "actually start using it.", "- An unknown Monkey (2019)",

@@ -133,7 +133,7 @@ TEST_F(UnsavedWork, AtEightyColumnsTheNoticeBreaksBetweenWords) {
   std::filesystem::last_write_time(file_, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   std::ofstream(saved(), std::ios::binary) << "rescued\n";
   open();
-  ASSERT_TRUE(session_->wait_for_text(kTitle)) << session_->report();
+  ASSERT_TRUE(session_->wait_for_text(TITLE)) << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("The text you had not saved when plok was last closed is in"))
       << session_->report();
   EXPECT_TRUE(session_->screen().row_containing("'notes.txt.save'.")) << session_->report();

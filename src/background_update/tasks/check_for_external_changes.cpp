@@ -22,7 +22,7 @@ namespace {
 
 // A file changed again within this time of an earlier change can keep its size and time
 // stamps (coarse file-system clocks), so its signature proves nothing yet.
-constexpr std::chrono::seconds kTimestampGranularity{2};
+constexpr std::chrono::seconds TIMESTAMP_GRANULARITY{2};
 
 std::chrono::nanoseconds since_epoch(const timespec& t) {
   return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
@@ -104,7 +104,7 @@ std::optional<tui::Text> CheckForExternalChanges::changed_disk_text(const std::s
   // Changed while being read: what was compared may be torn, so wait for the writer to finish.
   if (file_signature(path) != before) return std::nullopt;
   if (disk && *disk != saved_text) return disk;
-  if (!changed_recently(*before, kTimestampGranularity)) {
+  if (!changed_recently(*before, TIMESTAMP_GRANULARITY)) {
     checked_signature_ = before;
     checked_saved_text_ = saved_text;
   }

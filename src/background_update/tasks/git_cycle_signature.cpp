@@ -30,9 +30,9 @@ std::string resolve_from(const std::string& base, std::string_view path) {
 std::string admin_dir(const std::string& git_dir) {
   const std::string dot_git = git_dir == "/" ? "/.git" : git_dir + "/.git";
   const std::string pointer = read_small_file(dot_git);
-  constexpr std::string_view kPrefix = "gitdir: ";
+  constexpr std::string_view PREFIX = "gitdir: ";
   const std::string_view content = trim(pointer);
-  if (content.starts_with(kPrefix)) return resolve_from(git_dir, content.substr(kPrefix.size()));
+  if (content.starts_with(PREFIX)) return resolve_from(git_dir, content.substr(PREFIX.size()));
   return dot_git;
 }
 
@@ -95,9 +95,9 @@ std::optional<GitCycleSignature> git_cycle_signature(const std::string& git_dir,
   const auto index = file_signature(admin + "/index");
   const auto head = file_signature(admin + "/HEAD");
   if (!file || !index || !head) return std::nullopt;
-  constexpr std::string_view kRefPrefix = "ref: ";
+  constexpr std::string_view REF_PREFIX = "ref: ";
   const std::string head_content(trim(read_small_file(admin + "/HEAD")));
-  if (head_content.starts_with(kRefPrefix)) signature.head_target = head_content.substr(kRefPrefix.size());
+  if (head_content.starts_with(REF_PREFIX)) signature.head_target = head_content.substr(REF_PREFIX.size());
   std::optional<FileSignature> ref = FileSignature{};
   if (!signature.head_target.empty()) ref = file_signature(common + "/" + signature.head_target);
   const auto packed_refs = file_signature(common + "/packed-refs");

@@ -15,7 +15,7 @@
 namespace plok {
 namespace {
 
-constexpr std::string_view kDetachedHead = "detached*";
+constexpr std::string_view DETACHED_HEAD = "detached*";
 
 struct Inputs {
   std::string file_path;
@@ -41,8 +41,8 @@ void publish_repository(const std::string& git_dir, const std::string& relative_
 // Also the branch a new repository will have before its first commit.
 std::string read_branch(const std::string& git_dir, const GitGuard& guard) {
   const GitResult branch = run_git(git_dir, {"symbolic-ref", "--quiet", "--short", "HEAD"}, guard);
-  constexpr int kNotASymbolicRef = 1;
-  return branch.exit_status == kNotASymbolicRef ? std::string(kDetachedHead) : std::string(trim(branch.output));
+  constexpr int NOT_A_SYMBOLIC_REF = 1;
+  return branch.exit_status == NOT_A_SYMBOLIC_REF ? std::string(DETACHED_HEAD) : std::string(trim(branch.output));
 }
 
 bool write_text(int fd, const tui::Text& text) {

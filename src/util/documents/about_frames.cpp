@@ -9,7 +9,7 @@
 namespace plok {
 namespace {
 
-constexpr std::size_t kPictureRows = 26;
+constexpr std::size_t PICTURE_ROWS = 26;
 
 // A row of a variant that differs from the open picture; rows count from 1.
 struct RowChange {
@@ -17,7 +17,7 @@ struct RowChange {
   std::string_view text;
 };
 
-constexpr std::array<std::string_view, kPictureRows> kOpen = {
+constexpr std::array<std::string_view, PICTURE_ROWS> OPEN = {
     R"pic(                .--""""""--.)pic",
     R"pic(              .'            '.)pic",
     R"pic(             /                \)pic",
@@ -45,10 +45,10 @@ constexpr std::array<std::string_view, kPictureRows> kOpen = {
     R"pic(                  \________________.-'  /)pic",
     R"pic(                                   '---')pic",
 };
-const std::vector<RowChange> kBlink = {
+const std::vector<RowChange> BLINK = {
     {5, R"pic(      ( (_)|   (  - )  ( -  )   |(_) ))pic"},
 };
-const std::vector<RowChange> kHand = {
+const std::vector<RowChange> HAND = {
     {8, R"pic(           \      (\(\)__      /)pic"},
     {9, R"pic(            '.    ( \ \ )     .')pic"},
     {10, R"pic(              '-.__\  \____.-')pic"},
@@ -62,7 +62,7 @@ const std::vector<RowChange> kHand = {
     {18, R"pic(           '-.   '-.     .-'  .-')pic"},
     {19, R"pic(         .----'    '-----.   '----.)pic"},
 };
-const std::vector<RowChange> kWink = {
+const std::vector<RowChange> WINK = {
     {5, R"pic(      ( (_)|   (  o )  ( -  )   |(_) ))pic"},
 };
 
@@ -72,7 +72,7 @@ struct Caption {
   std::string_view text;
 };
 
-constexpr std::array<Caption, 4> kCaptions = {{
+constexpr std::array<Caption, 4> CAPTIONS = {{
     {10, 44, "The more features an application"},
     {11, 44, "provides, the harder will people"},
     {12, 44, "actually start using it."},
@@ -82,23 +82,23 @@ constexpr std::array<Caption, 4> kCaptions = {{
 const std::vector<RowChange>& changes_of(MascotPicture picture) {
   static const std::vector<RowChange> none;
   switch (picture) {
-    case MascotPicture::Blink: return kBlink;
-    case MascotPicture::Hand: return kHand;
-    case MascotPicture::Wink: return kWink;
+    case MascotPicture::Blink: return BLINK;
+    case MascotPicture::Hand: return HAND;
+    case MascotPicture::Wink: return WINK;
     case MascotPicture::Open: break;
   }
   return none;
 }
 
-std::array<std::string, kPictureRows> picture_rows(MascotPicture picture) {
-  std::array<std::string, kPictureRows> rows;
-  for (std::size_t i = 0; i < kPictureRows; ++i) rows[i] = kOpen[i];
+std::array<std::string, PICTURE_ROWS> picture_rows(MascotPicture picture) {
+  std::array<std::string, PICTURE_ROWS> rows;
+  for (std::size_t i = 0; i < PICTURE_ROWS; ++i) rows[i] = OPEN[i];
   for (const RowChange& change : changes_of(picture)) rows[change.row - 1] = change.text;
   return rows;
 }
 
-void add_captions(std::array<std::string, kPictureRows>& rows) {
-  for (const Caption& caption : kCaptions) {
+void add_captions(std::array<std::string, PICTURE_ROWS>& rows) {
+  for (const Caption& caption : CAPTIONS) {
     std::string& row = rows[caption.row - 1];
     row.resize(caption.column - 1, ' ');
     row += caption.text;
@@ -123,9 +123,9 @@ namespace {
 // Frame rows in the order they give way: the empty first row, the row of blanks after the
 // picture, the picture's rows below the credit (from the bottom), those above the quotation.
 std::vector<std::size_t> rows_to_drop() {
-  std::vector<std::size_t> order{0, kPictureRows + 1};
-  for (std::size_t row = kPictureRows; row > kCaptions.back().row; --row) order.push_back(row);
-  for (std::size_t row = 1; row < kCaptions.front().row; ++row) order.push_back(row);
+  std::vector<std::size_t> order{0, PICTURE_ROWS + 1};
+  for (std::size_t row = PICTURE_ROWS; row > CAPTIONS.back().row; --row) order.push_back(row);
+  for (std::size_t row = 1; row < CAPTIONS.front().row; ++row) order.push_back(row);
   return order;
 }
 
@@ -179,12 +179,12 @@ std::string fit_about_frame(const std::string& frame, int width, int height) {
 
 std::vector<std::string> get_about_frames() {
   using enum MascotPicture;
-  constexpr std::array<MascotPicture, 21> kSequence = {Open, Open, Blink, Open, Open, Open, Open,
+  constexpr std::array<MascotPicture, 21> SEQUENCE = {Open, Open, Blink, Open, Open, Open, Open,
                                                        Blink, Open, Blink, Open, Open, Open, Open,
                                                        Hand, Hand, Open, Open, Wink, Open, Open};
   std::vector<std::string> frames;
-  frames.reserve(kSequence.size());
-  for (const MascotPicture picture : kSequence) frames.push_back(get_text(picture));
+  frames.reserve(SEQUENCE.size());
+  for (const MascotPicture picture : SEQUENCE) frames.push_back(get_text(picture));
   return frames;
 }
 

@@ -7,7 +7,7 @@
 
 namespace plok {
 
-inline constexpr std::size_t kMaxFileNameBytes = 255;
+inline constexpr std::size_t MAX_FILE_NAME_BYTES = 255;
 
 // The longest start of `name` of at most `bytes` bytes that does not end inside a UTF-8 character.
 std::string cut_file_name(std::string_view name, std::size_t bytes);

@@ -19,10 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kSuffix = ".save";
-constexpr std::size_t kHashBytes = 8;           // shown as 16 hex digits
-constexpr std::size_t kRoomForNumber = 4;       // ".999"
-constexpr mode_t kOwnerOnly = S_IRWXU;
+constexpr std::string_view SUFFIX = ".save";
+constexpr std::size_t HASH_BYTES = 8;           // shown as 16 hex digits
+constexpr std::size_t ROOM_FOR_NUMBER = 4;       // ".999"
+constexpr mode_t OWNER_ONLY = S_IRWXU;
 
 // A HOME that belongs to someone else (sudo keeping the user's HOME) is not ours to write.
 bool is_other_users(const char* directory) {
@@ -47,11 +47,11 @@ std::string short_hash(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char HEX[] = "0123456789abcdef";
   std::string hex;
-  for (std::size_t i = 0; i < kHashBytes && i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xF];
+  for (std::size_t i = 0; i < HASH_BYTES && i < length; ++i) {
+    hex += HEX[digest[i] >> 4];
+    hex += HEX[digest[i] & 0xF];
   }
   return hex;
 }
@@ -59,8 +59,8 @@ std::string short_hash(std::string_view text) {
 // "<name>-<hash>.save", the name cut so that a number after it still fits.
 std::string fallback_name(const fs::path& absolute) {
   const std::string hash = short_hash(absolute.string());
-  const std::size_t room = kMaxFileNameBytes - 1 - hash.size() - kSuffix.size() - kRoomForNumber;
-  return cut_file_name(absolute.filename().string(), room) + "-" + hash + std::string(kSuffix);
+  const std::size_t room = MAX_FILE_NAME_BYTES - 1 - hash.size() - SUFFIX.size() - ROOM_FOR_NUMBER;
+  return cut_file_name(absolute.filename().string(), room) + "-" + hash + std::string(SUFFIX);
 }
 
 bool is_number(std::string_view text) {
@@ -77,7 +77,7 @@ bool is_rescue_name(std::string_view name, std::string_view base) {
 
 RescuePlaces rescue_places(const std::string& file_path) {
   RescuePlaces places;
-  places.beside = file_path + std::string(kSuffix);
+  places.beside = file_path + std::string(SUFFIX);
   const std::string state = state_home();
   std::error_code error;
   const fs::path absolute = fs::absolute(file_path, error).lexically_normal();
@@ -96,11 +96,11 @@ bool make_fallback_folder(const std::string& folder) {
   fs::path partial;
   for (const auto& part : fs::path(folder)) {
     partial /= part;
-    if (::mkdir(partial.c_str(), kOwnerOnly) != 0 && errno != EEXIST) return false;
+    if (::mkdir(partial.c_str(), OWNER_ONLY) != 0 && errno != EEXIST) return false;
   }
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
-  return (info.st_mode & 07777) == kOwnerOnly || ::chmod(folder.c_str(), kOwnerOnly) == 0;
+  return (info.st_mode & 07777) == OWNER_ONLY || ::chmod(folder.c_str(), OWNER_ONLY) == 0;
 }
 
 std::vector<std::string> rescue_files(const std::string& base) {

@@ -89,15 +89,15 @@ void sync_directory(const std::string& directory) {
 
 // Removes the temporary file on every way out unless it was renamed into place.
 class TemporaryFile {
-  static constexpr std::string_view kTail = ".plok-XXXXXX";
+  static constexpr std::string_view TAIL = ".plok-XXXXXX";
 
  public:
   explicit TemporaryFile(const std::string& target) {
     const std::size_t slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     // Cut so that a target of any valid length still gets a temporary name that fits.
-    path_ = directory_of(target) + "/." + cut_file_name(base, kMaxFileNameBytes - 1 - kTail.size()) +
-            std::string(kTail);
+    path_ = directory_of(target) + "/." + cut_file_name(base, MAX_FILE_NAME_BYTES - 1 - TAIL.size()) +
+            std::string(TAIL);
     file_.reset(::mkostemp(path_.data(), O_CLOEXEC));
     if (!file_) path_.clear();
   }

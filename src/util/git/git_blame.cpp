@@ -11,7 +11,7 @@
 namespace plok {
 namespace {
 
-constexpr std::string_view kUncommittedHash = "0000000";
+constexpr std::string_view UNCOMMITTED_HASH = "0000000";
 
 // The rest of `line` when it starts with `key`.
 std::optional<std::string> field(std::string_view line, std::string_view key) {
@@ -67,7 +67,7 @@ void BlameParser::close_record() {
   if (!record_.open || failed_) return;
   any_record_ = true;
   Record record = std::exchange(record_, Record{});
-  if (record.hash == kUncommittedHash) {
+  if (record.hash == UNCOMMITTED_HASH) {
     lines_.add(std::string(GIT_UNCOMMITTED_TEXT));
     return;
   }

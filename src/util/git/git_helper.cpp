@@ -21,8 +21,8 @@
 namespace plok {
 namespace {
 
-constexpr std::string_view kGitEntry = ".git";
-constexpr std::string_view kCommitMessageFile = "COMMIT_EDITMSG";
+constexpr std::string_view GIT_ENTRY = ".git";
+constexpr std::string_view COMMIT_MESSAGE_FILE = "COMMIT_EDITMSG";
 
 std::string parent_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -52,11 +52,11 @@ bool listing_has_entry(const std::string& dir, std::string_view name) {
 // is read only where stat cannot tell (a directory we may list but not search).
 bool holds_git_entry(const std::string& dir) {
   struct stat info {};
-  if (::lstat(join(dir, kGitEntry).c_str(), &info) == 0) {
+  if (::lstat(join(dir, GIT_ENTRY).c_str(), &info) == 0) {
     const UniqueFd listable(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return listable.valid();
   }
-  if (errno == EACCES) return listing_has_entry(dir, kGitEntry);
+  if (errno == EACCES) return listing_has_entry(dir, GIT_ENTRY);
   return false;
 }
 
@@ -89,9 +89,9 @@ std::string relative_path_in_repository(const std::string& resolved_path, const 
 
 namespace {
 
-constexpr std::string_view kFilterPrefix = "filter.";
+constexpr std::string_view FILTER_PREFIX = "filter.";
 // A hooks directory that can hold no hook.
-constexpr std::string_view kNoHooks = "/dev/null";
+constexpr std::string_view NO_HOOKS = "/dev/null";
 
 void add_setting(GitEnvironment& variables, int& number, std::string key, std::string value) {
   variables.emplace_back("GIT_CONFIG_KEY_" + std::to_string(number), std::move(key));
@@ -130,12 +130,12 @@ GitEnvironment git_environment(GitCall kind, const GitGuard& guard, int inherite
   GitEnvironment variables;
   int number = inherited_settings;
   add_setting(variables, number, "core.fsmonitor", "false");
-  add_setting(variables, number, "core.hooksPath", std::string(kNoHooks));
+  add_setting(variables, number, "core.hooksPath", std::string(NO_HOOKS));
   variables.emplace_back("GIT_LITERAL_PATHSPECS", "1");
   if (kind == GitCall::Automatic) {
     // An empty command is no filter at all; "required" would otherwise make that an error.
     for (const std::string& name : guard.filters) {
-      const std::string driver = std::string(kFilterPrefix) + name + ".";
+      const std::string driver = std::string(FILTER_PREFIX) + name + ".";
       for (const char* key : {"clean", "smudge", "process"}) add_setting(variables, number, driver + key, "");
       add_setting(variables, number, driver + "required", "false");
     }
@@ -158,10 +158,10 @@ std::vector<std::string> filter_names(std::string_view config_output) {
     const std::string_view key = entry.substr(0, entry.find('\n'));
     // The driver's name lies between the prefix and the last dot; it may be empty or hold dots.
     const std::size_t last_dot = key.rfind('.');
-    if (!key.starts_with(kFilterPrefix) || last_dot == std::string_view::npos || last_dot < kFilterPrefix.size()) {
+    if (!key.starts_with(FILTER_PREFIX) || last_dot == std::string_view::npos || last_dot < FILTER_PREFIX.size()) {
       continue;
     }
-    std::string name(key.substr(kFilterPrefix.size(), last_dot - kFilterPrefix.size()));
+    std::string name(key.substr(FILTER_PREFIX.size(), last_dot - FILTER_PREFIX.size()));
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   }
   return names;
@@ -241,7 +241,7 @@ bool is_ignored(const GitFileInputs& inputs, GitGuards& guards) {
 bool file_is_untracked(const GitFileInputs& inputs, GitGuards& guards, const std::string* status) {
   if (inputs.git_dir.empty()) return true;
   if (!file_exists(inputs.file_path)) return true;
-  if (ends_with(inputs.file_path, kCommitMessageFile)) return true;
+  if (ends_with(inputs.file_path, COMMIT_MESSAGE_FILE)) return true;
   if (!is_git_on_search_path()) return true;
   if (is_ignored(inputs, guards)) return true;
   const std::string own_status = status ? *status : git_file_status(inputs, guards);

@@ -10,7 +10,7 @@
 namespace plok {
 namespace {
 
-constexpr std::string_view kNoMarker = "  ";
+constexpr std::string_view NO_MARKER = "  ";
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -75,7 +75,7 @@ GitStatusByLine parse_diff(std::string_view diff_output) {
 
 std::string_view line_prefix_markup(const GitStatusByLine& status, std::size_t lineno, int wrap_count) {
   const auto entry = status.find(lineno);
-  if (entry == status.end()) return kNoMarker;
+  if (entry == status.end()) return NO_MARKER;
   if (entry->second.find("deleted") != std::string::npos && (lineno == 0 || wrap_count > 0)) {
     return GIT_DELETED_SOLID_MARKER;
   }
@@ -87,7 +87,7 @@ tui::Fragments get_line_prefix(std::size_t lineno, int wrap_count) {
   // Drawn for every row of every frame: the few forms are parsed once.
   static const std::map<std::string_view, tui::Fragments> parsed = [] {
     std::map<std::string_view, tui::Fragments> forms;
-    for (const auto form : {kNoMarker, GIT_ADDED_MARKER, GIT_MODIFIED_MARKER, GIT_DELETED_MARKER,
+    for (const auto form : {NO_MARKER, GIT_ADDED_MARKER, GIT_MODIFIED_MARKER, GIT_DELETED_MARKER,
                             GIT_DELETED_SOLID_MARKER}) {
       forms.emplace(form, tui::parse_markup(form));
     }

@@ -9,10 +9,10 @@
 namespace plok {
 namespace {
 
-constexpr int kHeld[] = {SIGINT, SIGHUP, SIGTERM, SIGQUIT};
+constexpr int HELD[] = {SIGINT, SIGHUP, SIGTERM, SIGQUIT};
 std::atomic<int> first_received{0};
 std::atomic<pid_t> child{0};
-struct sigaction previous[std::size(kHeld)];
+struct sigaction previous[std::size(HELD)];
 
 extern "C" void note_signal(int signal_number) {
   const int saved_errno = errno;
@@ -32,7 +32,7 @@ HeldSignals::HeldSignals() {
   note.sa_handler = note_signal;
   sigemptyset(&note.sa_mask);
   note.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < std::size(kHeld); ++i) ::sigaction(kHeld[i], &note, &previous[i]);
+  for (std::size_t i = 0; i < std::size(HELD); ++i) ::sigaction(HELD[i], &note, &previous[i]);
 }
 
 HeldSignals::~HeldSignals() { restore(); }
@@ -50,7 +50,7 @@ void HeldSignals::restore() {
   if (restored_) return;
   restored_ = true;
   child = 0;
-  for (std::size_t i = 0; i < std::size(kHeld); ++i) ::sigaction(kHeld[i], &previous[i], nullptr);
+  for (std::size_t i = 0; i < std::size(HELD); ++i) ::sigaction(HELD[i], &previous[i], nullptr);
 }
 
 }  // namespace plok

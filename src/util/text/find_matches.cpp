@@ -216,7 +216,7 @@ std::vector<Index> scan_all(const tui::Text& text, const FindQuery& query) {
 
 // After this many searches around an edit without finding the old matches again (a long run of
 // a repeated letter shifted by an odd amount), the rest of the text is searched in one go.
-constexpr int kMaxResyncSteps = 64;
+constexpr int MAX_RESYNC_STEPS = 64;
 
 }  // namespace
 
@@ -252,7 +252,7 @@ FindMatches FindMatches::updated(const tui::Text& text) const {
   if (starts.size() > before) free_at = starts.back() + n;
   free_at = std::max(free_at, edit_end);
 
-  for (int step = 0; step < kMaxResyncSteps; ++step) {
+  for (int step = 0; step < MAX_RESYNC_STEPS; ++step) {
     const Index old_free_at = free_at - text.size() + old_size;
     const auto next_old = std::lower_bound(starts_.begin(), starts_.end(), old_free_at);
     const bool old_inside_match = next_old != starts_.begin() && *(next_old - 1) + n > old_free_at;

@@ -14,8 +14,8 @@ namespace plok {
 namespace {
 
 // Installation scripts and version texts are small; anything larger is not what we asked for.
-constexpr curl_off_t kMaxBodyBytes = 16 * 1024 * 1024;
-constexpr long kMaxRedirects = 10;
+constexpr curl_off_t MAX_BODY_BYTES = 16 * 1024 * 1024;
+constexpr long MAX_REDIRECTS = 10;
 
 // The HTTP client is loaded only when an update asks for it: linked at start, its libraries
 // would cost every start of the editor time and memory.
@@ -67,7 +67,7 @@ using CurlHandle = std::unique_ptr<CURL, CurlHandleDeleter>;
 std::size_t append_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto& body = *static_cast<std::string*>(user);
   const std::size_t bytes = size * count;
-  if (body.size() + bytes > static_cast<std::size_t>(kMaxBodyBytes)) return 0;  // aborts the transfer
+  if (body.size() + bytes > static_cast<std::size_t>(MAX_BODY_BYTES)) return 0;  // aborts the transfer
   body.append(data, bytes);
   return bytes;
 }
@@ -121,13 +121,13 @@ void set_transfer_options(OptionSetter& set, const DownloadRequest& request, std
   set("CURLOPT_PROTOCOLS_STR", CURLOPT_PROTOCOLS_STR, "https");
   set("CURLOPT_REDIR_PROTOCOLS_STR", CURLOPT_REDIR_PROTOCOLS_STR, "https");
   set("CURLOPT_FOLLOWLOCATION", CURLOPT_FOLLOWLOCATION, 1L);
-  set("CURLOPT_MAXREDIRS", CURLOPT_MAXREDIRS, kMaxRedirects);
+  set("CURLOPT_MAXREDIRS", CURLOPT_MAXREDIRS, MAX_REDIRECTS);
   set("CURLOPT_SSL_VERIFYPEER", CURLOPT_SSL_VERIFYPEER, 1L);
   set("CURLOPT_SSL_VERIFYHOST", CURLOPT_SSL_VERIFYHOST, 2L);
   set("CURLOPT_FAILONERROR", CURLOPT_FAILONERROR, 1L);
   set("CURLOPT_NOSIGNAL", CURLOPT_NOSIGNAL, 1L);
   set("CURLOPT_TIMEOUT_MS", CURLOPT_TIMEOUT_MS, static_cast<long>(request.time_limit.count()));
-  set("CURLOPT_MAXFILESIZE_LARGE", CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
+  set("CURLOPT_MAXFILESIZE_LARGE", CURLOPT_MAXFILESIZE_LARGE, MAX_BODY_BYTES);
   set("CURLOPT_WRITEFUNCTION", CURLOPT_WRITEFUNCTION, append_body);
   set("CURLOPT_WRITEDATA", CURLOPT_WRITEDATA, &body);
 }

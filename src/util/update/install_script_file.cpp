@@ -14,14 +14,14 @@
 namespace plok {
 namespace {
 
-constexpr mode_t kOwnerOnly = S_IRWXU;
+constexpr mode_t OWNER_ONLY = S_IRWXU;
 
 // The directory we just made, and not one put at its name meanwhile: ours and closed to others.
 UniqueFd open_own_directory(const std::string& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
   if (!fd || ::fstat(fd.get(), &info) != 0) return {};
-  if (info.st_uid != ::geteuid() || (info.st_mode & 07777) != kOwnerOnly) return {};
+  if (info.st_uid != ::geteuid() || (info.st_mode & 07777) != OWNER_ONLY) return {};
   return fd;
 }
 

@@ -12,8 +12,8 @@
 namespace plok {
 namespace {
 
-constexpr std::size_t kKeyBytes = 32;
-constexpr std::size_t kSignatureBytes = 64;
+constexpr std::size_t KEY_BYTES = 32;
+constexpr std::size_t SIGNATURE_BYTES = 64;
 
 struct PkeyDeleter {
   void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -40,8 +40,8 @@ std::string signed_release_text(std::string_view script_name, std::string_view v
 
 bool signature_is_valid(std::string_view message, std::string_view signature_base64,
                         std::string_view public_key_base64) {
-  const auto key_bytes = decode_exact(public_key_base64, kKeyBytes);
-  const auto signature = decode_exact(signature_base64, kSignatureBytes);
+  const auto key_bytes = decode_exact(public_key_base64, KEY_BYTES);
+  const auto signature = decode_exact(signature_base64, SIGNATURE_BYTES);
   if (!key_bytes || !signature) return false;
   std::unique_ptr<EVP_PKEY, PkeyDeleter> key(
       EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, bytes_of(*key_bytes), key_bytes->size()));

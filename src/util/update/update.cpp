@@ -24,10 +24,10 @@
 namespace plok {
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
-constexpr const char* kScriptName = "linux";
-constexpr long kNotFound = 404;
+constexpr int SUCCESS = 0;
+constexpr int FAILURE = 1;
+constexpr const char* SCRIPT_NAME = "linux";
+constexpr long NOT_FOUND = 404;
 
 // Takes the variable's value when it is set and not empty, and notes that it did.
 std::string environment_or(const char* name, std::string_view fallback, std::vector<std::string>& taken) {
@@ -50,7 +50,7 @@ class Updater {
   std::optional<int> run() {
     if (settings_.own_version == "dev") {
       out_ << "Preventing update from local \"dev\" version." << std::endl;
-      return kFailure;
+      return FAILURE;
     }
     name_settings_from_environment();
     if (const auto error = unreadable_authority_file()) return fail(*error);
@@ -59,7 +59,7 @@ class Updater {
     const std::string newest(trim(version_file.body));
     if (newest == settings_.own_version) {
       out_ << "You already have the latest version (" << settings_.own_version << ")." << std::endl;
-      return kSuccess;
+      return SUCCESS;
     }
     const auto own_number = ReleaseNumber::parse(settings_.own_version);
     const auto newest_number = ReleaseNumber::parse(newest);
@@ -69,7 +69,7 @@ class Updater {
     if (*own_number > *newest_number) {
       out_ << "Local version (" << settings_.own_version << ") is newer than version on server (" << newest
            << "). What did you do? :O" << std::endl;
-      return kFailure;
+      return FAILURE;
     }
     return std::nullopt;
   }
@@ -82,24 +82,24 @@ class Updater {
     if (!is_yes_answer(answer)) {
       if (!answer) out_ << '\n';  // the prompt's line was never ended by the user's Enter
       out_ << "Aborting update." << std::endl;
-      return kSuccess;
+      return SUCCESS;
     }
     out_ << "Downloading installation script." << std::endl;
     return install(newest);
   }
 
   int install(const std::string& newest) {
-    const std::string path = std::string("/") + kScriptName;
+    const std::string path = std::string("/") + SCRIPT_NAME;
     const DownloadResult script = download(path);
     if (!script.ok) return download_failed(script);
     const DownloadResult signature = download(path + ".sig");
-    if (!signature.ok && signature.http_status == kNotFound) {
+    if (!signature.ok && signature.http_status == NOT_FOUND) {
       return fail("Update failed: the server has no signature for the installation script (" + path +
                   ".sig: 404 Not Found). Nothing was run.");
     }
     if (!signature.ok) return download_failed(signature);
     // The signature covers the release number too: a script signed for another release fails here.
-    const std::string signed_text = signed_release_text(kScriptName, newest, script.body);
+    const std::string signed_text = signed_release_text(SCRIPT_NAME, newest, script.body);
     if (!signature_is_valid(signed_text, signature.body, settings_.public_key)) {
       return fail("Update failed: the installation script's signature is not valid. Nothing was run.");
     }
@@ -112,7 +112,7 @@ class Updater {
     HeldSignals held;
     std::optional<ProcessResult> result;
     {
-      const auto file = InstallScriptFile::write(kScriptName, script);
+      const auto file = InstallScriptFile::write(SCRIPT_NAME, script);
       if (!file) return fail("Update failed: the installation script could not be written to the temporary directory.");
       out_ << "Calling installation script.\n" << std::endl;
       ProcessOptions options;
@@ -127,7 +127,7 @@ class Updater {
     if (!result) return fail("Update failed: sh could not be started.");
     out_ << base::to_utf8(base::to_u32(result->output)) << std::endl;
     held.pass_on();
-    return kSuccess;
+    return SUCCESS;
   }
 
   // Each of these replaces a trust anchor of the build, so none may do it unseen.
@@ -159,12 +159,12 @@ class Updater {
     out_ << "Update failed with the following error:\n\n"
          << result.error << "\n\n"
          << "Is your internet connection working? Are you able to access " << server_ << " ?" << std::endl;
-    return kFailure;
+    return FAILURE;
   }
 
   int fail(const std::string& message) {
     out_ << message << std::endl;
-    return kFailure;
+    return FAILURE;
   }
 
   const UpdateSettings& settings_;
