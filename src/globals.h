@@ -28,22 +28,20 @@ class TextArea;
 
 namespace plok {
 
-// Handles point at elements of the main screen, which is built once and kept until the process
-// ends; each handle is set once when its element is built.
+// The editor state, grouped by who writes it. Every field is read and written under
+// `state_lock` unless its group says otherwise; the threads and what each may touch are listed in
+// src/README.md.
 struct Globals {
-  bool read_only = false;
-  std::shared_ptr<tui::TextArea> text_field;
-  std::map<std::size_t, std::string> git_status_by_line;  // 0-based line -> marker markup
-  bool git_blame_active = false;
-  BlameLines git_blame_by_line;
-  tui::Text saved_text;
-  bool save_in_progress = false;
-  std::uint64_t save_count = 0;  // saves begun; a check that read the file unlocked compares it
-  std::string file_name;
+  // ---- Set once at start-up, before any other thread runs.
   std::string file_path;  // as typed on the command line
-  std::atomic<bool> exit_request{false};  // read without the lock by the refresh thread, every REFRESH_SUB_INTERVAL
-  bool show_find_window = false;
-  bool show_replace_window = false;
+  std::string file_name;
+  bool read_only = false;
+
+  // ---- Handles of the main screen's elements: each is set once when its element is built and
+  // kept until the process ends. The refresh thread reads them under the lock (focus checks).
+  std::shared_ptr<tui::TextArea> text_field;
+  std::shared_ptr<tui::MenuContainer> root_container;
+  std::shared_ptr<tui::MenuItem> git_blame_menu_item;
   std::shared_ptr<tui::Container> find_toolbar;
   std::shared_ptr<tui::TextArea> find_toolbar_text_field;
   std::shared_ptr<tui::Button> find_toolbar_up_button;
@@ -54,14 +52,37 @@ struct Globals {
   std::shared_ptr<tui::TextArea> replace_toolbar_text_field;
   std::shared_ptr<tui::Button> replace_toolbar_replace_button;
   std::shared_ptr<tui::Button> replace_toolbar_replace_all_button;
-  std::shared_ptr<tui::MenuContainer> root_container;
+
+  // ---- Written by the UI thread (commands); the refresh thread reads some under the lock.
+  bool show_find_window = false;
+  bool show_replace_window = false;
+  bool completion_active = false;  // word completion mode: on with Ctrl+Space, off at a non-word key
+  bool git_blame_active = false;
+  bool save_in_progress = false;
+  std::uint64_t save_count = 0;  // saves begun; a check that read the file unlocked compares it
+  std::atomic<bool> exit_request{false};  // read without the lock by the refresh thread
+
+  // ---- Written by both: the UI thread when it saves or restores, the refresh thread when it
+  // reloads a file changed outside or learns how a restore ended.
+  tui::Text saved_text;
   bool git_revert_failed = false;
-  std::string git_branch;
-  bool git_dirty_indicator = false;
+
+  // ---- Published by the refresh thread under the lock; the UI thread only reads them.
   std::string git_dir;
   std::string relative_file_path_from_git_dir;
+  std::string git_branch;
+  bool git_dirty_indicator = false;
   bool git_untracked = true;
-  std::shared_ptr<tui::MenuItem> git_blame_menu_item;
+  std::map<std::size_t, std::string> git_status_by_line;  // 0-based line -> marker markup
+  BlameLines git_blame_by_line;
+
+  // ---- The UI thread's memo of text_is_unsaved(): comparing two distinct large texts reads
+  // them whole, and the question comes with every redraw.
+  struct UnsavedAnswer {
+    tui::Text text;
+    tui::Text saved;
+    bool unsaved = false;
+  } unsaved_answer;
 };
 
 extern Globals globals;

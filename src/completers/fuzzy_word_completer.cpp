@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "globals.h"
 #include "tui/text/chars.h"
 #include "util/editing/editing_primitives.h"
 
@@ -11,8 +12,8 @@ std::vector<tui::Completion> FuzzyWordCompleter::get_completions(const tui::Docu
                                                                  const tui::CompleteEvent& event) {
   const bool explicit_request = event.completion_requested;
   if (explicit_request) {
-    completion_active = true;
-  } else if (!completion_active) {
+    globals.completion_active = true;
+  } else if (!globals.completion_active) {
     return {};
   }
   const tui::Index cursor = document.cursor_position();
@@ -21,10 +22,10 @@ std::vector<tui::Completion> FuzzyWordCompleter::get_completions(const tui::Docu
     const tui::Index start = document.find_start_of_word(cursor);
     prefix = document.text().u32(start, cursor - start);
   } else if (!explicit_request) {
-    completion_active = false;
+    globals.completion_active = false;
     return {};
   }
-  std::vector<std::u32string> words = get_autocomplete_suggestions(prefix);
+  std::vector<std::u32string> words = get_autocomplete_suggestions(words_, prefix);
   std::vector<tui::Completion> completions;
   completions.reserve(words.size());
   for (auto& word : words) {

@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "tui/widgets/completer.h"
+#include "util/text/word_index.h"
 
 namespace plok {
 
 class FuzzyWordCompleter : public tui::Completer {
  public:
-  // The completion mode, one for the whole process; only the UI thread touches it.
-  static inline bool completion_active = false;
-
   std::vector<tui::Completion> get_completions(const tui::Document& document,
                                                const tui::CompleteEvent& event) override;
+
+ private:
+  WordIndex words_;  // of the main text, brought up to date at each request
 };
 
 }  // namespace plok

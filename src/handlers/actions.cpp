@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "completers/fuzzy_word_completer.h"
 #include "dialogs/unsaved_changes_dialog.h"
 #include "globals.h"
 #include "handlers/git_actions.h"
@@ -29,8 +28,8 @@ void focus_and_select(const std::shared_ptr<tui::TextArea>& field) {
 }  // namespace
 
 void handle_exit() {
-  if (FuzzyWordCompleter::completion_active) {
-    FuzzyWordCompleter::completion_active = false;
+  if (globals.completion_active) {
+    globals.completion_active = false;
     if (globals.text_field) globals.text_field->buffer().cancel_completion();
     return;
   }

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "completers/fuzzy_word_completer.h"
 #include "handlers/keys_movement.h"
 #include "toolbars/replace_match.h"
 #include "tui/text/buffer.h"
 #include "util/editing/editing_primitives.h"
 #include "util/editing/focus_access.h"
+#include "globals.h"
 
 namespace plok {
 namespace {
@@ -29,7 +29,7 @@ void insert_line_break_in_text_area() {
   if (is_autocompletion_active()) {
     // The entry highlighted in the popup is already in the text; only the popup goes.
     focus::main_buffer().close_completion();
-    FuzzyWordCompleter::completion_active = false;
+    globals.completion_active = false;
     return;
   }
   if (has_selection()) {

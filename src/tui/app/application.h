@@ -30,8 +30,10 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The most recently created application that still exists. For the UI thread: another thread
-  // could see it destroyed under its hands, and posts through post_to_current() instead.
+  // The most recently created application that still exists. The UI thread may use it freely.
+  // Another thread may use it only while it holds the program lock (set_program_lock()): the
+  // destructor takes that lock first, so the application is then whole or already gone. Without
+  // the lock, post through post_to_current() instead.
   static Application* current();
   // Posts `task` to the current application; false, with `task` left as it was, when there is
   // none. Safe from any thread, also while the application is being destroyed.

@@ -405,9 +405,7 @@ void unindent_selection() {
   buffer.set_cursor_position(rows.anchor_before_cursor ? end : start);
 }
 
-std::vector<std::u32string> get_autocomplete_suggestions(std::u32string_view prefix) {
-  // Kept from call to call and brought up to date with each edit; the UI thread alone asks.
-  static WordIndex index;
+std::vector<std::u32string> get_autocomplete_suggestions(WordIndex& index, std::u32string_view prefix) {
   index.update(main_area().text());
   return suggest_words(index, prefix, get_word_under_cursor());
 }

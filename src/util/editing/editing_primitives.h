@@ -12,6 +12,7 @@
 #include "globals.h"
 #include "tui/text/text.h"
 #include "util/text/find_matches.h"
+#include "util/text/word_index.h"
 
 namespace tui {
 class Buffer;
@@ -91,8 +92,9 @@ void move_lines(const Direction& direction);        // on the main text area
 void select_next_word(const Direction& direction);  // on the focused buffer
 void indent_selection();                            // on the focused buffer
 void unindent_selection();                          // on the focused buffer
-// The words of the main text area to offer for `prefix`, best first.
-std::vector<std::u32string> get_autocomplete_suggestions(std::u32string_view prefix);
+// The words of the main text area to offer for `prefix`, best first. `index` is the caller's,
+// kept from call to call and brought up to date with each edit.
+std::vector<std::u32string> get_autocomplete_suggestions(WordIndex& index, std::u32string_view prefix);
 
 // Find and replace, on the main text area with the find toolbar's text and "Match Case" box.
 FindQuery get_find_query();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../handlers/editing_case.h"
+#include "globals.h"
 
 namespace plok {
 namespace {
@@ -16,8 +17,8 @@ constexpr tui::CompleteEvent TYPED{.text_inserted = true, .completion_requested 
 
 class Completer : public ::testing::Test {
  protected:
-  void SetUp() override { FuzzyWordCompleter::completion_active = false; }
-  void TearDown() override { FuzzyWordCompleter::completion_active = false; }
+  void SetUp() override { globals.completion_active = false; }
+  void TearDown() override { globals.completion_active = false; }
 
   // The entries for the screen's main text as "word@start".
   std::vector<std::string> ask(const tui::CompleteEvent& event) {
@@ -34,29 +35,29 @@ class Completer : public ::testing::Test {
 
 TEST_F(Completer, TypingOffersNothingUntilAnExplicitRequest) {
   EXPECT_TRUE(ask(TYPED).empty());
-  EXPECT_FALSE(FuzzyWordCompleter::completion_active);
+  EXPECT_FALSE(globals.completion_active);
 }
 
 TEST_F(Completer, ExplicitRequestSwitchesTheModeOnAndReplacesThePrefix) {
   EXPECT_EQ(ask(EXPLICIT), (std::vector<std::string>{"foobar@-2", "fox@-2", "info@-2"}));
-  EXPECT_TRUE(FuzzyWordCompleter::completion_active);
+  EXPECT_TRUE(globals.completion_active);
   // Typed word characters refine the list while the mode is on.
   FakeScreen::load(screen.main, "fox foobar info foo|");
   EXPECT_EQ(ask(TYPED), (std::vector<std::string>{"foobar@-3"}));
-  EXPECT_TRUE(FuzzyWordCompleter::completion_active);
+  EXPECT_TRUE(globals.completion_active);
 }
 
 TEST_F(Completer, ExplicitRequestAfterABlankOffersEveryWord) {
   FakeScreen::load(screen.main, "fox foobar |");
   EXPECT_EQ(ask(EXPLICIT), (std::vector<std::string>{"foobar@0", "fox@0"}));
-  EXPECT_TRUE(FuzzyWordCompleter::completion_active);
+  EXPECT_TRUE(globals.completion_active);
 }
 
 TEST_F(Completer, ATypedNonWordCharacterEndsTheMode) {
   ask(EXPLICIT);
   FakeScreen::load(screen.main, "fox foobar info fo.|");
   EXPECT_TRUE(ask(TYPED).empty());
-  EXPECT_FALSE(FuzzyWordCompleter::completion_active);
+  EXPECT_FALSE(globals.completion_active);
   FakeScreen::load(screen.main, "fox foobar info fo.f|");
   EXPECT_TRUE(ask(TYPED).empty()) << "no popup without a new request";
 }

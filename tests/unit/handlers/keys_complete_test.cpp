@@ -5,6 +5,7 @@
 
 #include "main_screen_fixture.h"
 #include "completers/fuzzy_word_completer.h"
+#include "globals.h"
 #include "key_codes.h"
 #include "util/editing/editing_primitives.h"
 
@@ -21,11 +22,11 @@ class Completion : public testing::MainScreenTest {
  protected:
   void SetUp() override {
     MainScreenTest::SetUp();
-    FuzzyWordCompleter::completion_active = false;
+    globals.completion_active = false;
     completer = std::make_shared<FuzzyWordCompleter>();
   }
   void TearDown() override {
-    FuzzyWordCompleter::completion_active = false;
+    globals.completion_active = false;
     MainScreenTest::TearDown();
   }
   // Builds with `text` and the cursor at its end.
@@ -35,7 +36,7 @@ class Completion : public testing::MainScreenTest {
     render();
   }
   bool popup_open() const { return is_autocompletion_active(); }
-  bool active() const { return FuzzyWordCompleter::completion_active; }
+  bool active() const { return globals.completion_active; }
 };
 
 TEST_F(Completion, DownThenEnterKeepsTheWordWithoutALineBreak) {

@@ -15,8 +15,9 @@ using testing::FakeScreen;
 
 std::vector<std::string> offered(std::string_view marked_text, std::u32string_view prefix) {
   FakeScreen screen(marked_text);
+  WordIndex index;
   std::vector<std::string> words;
-  for (const auto& word : get_autocomplete_suggestions(prefix)) words.push_back(tui::to_utf8(word));
+  for (const auto& word : get_autocomplete_suggestions(index, prefix)) words.push_back(tui::to_utf8(word));
   return words;
 }
 
@@ -59,15 +60,16 @@ TEST(AutocompleteSuggestions, FuzzyNeedsEveryLetterInOrderAndNoLongerPrefix) {
 
 TEST(AutocompleteSuggestions, FollowTheTextFromEditToEdit) {
   FakeScreen screen("alpha beta |");
-  EXPECT_EQ(get_autocomplete_suggestions(U"").size(), 2u);
+  WordIndex index;
+  EXPECT_EQ(get_autocomplete_suggestions(index, U"").size(), 2u);
   screen.main.insert_text(U"gamma ");
   screen.main.set_cursor_position(0);
   screen.main.insert_text(U"x");  // "alpha" becomes "xalpha"
-  std::vector<std::u32string> words = get_autocomplete_suggestions(U"");
+  std::vector<std::u32string> words = get_autocomplete_suggestions(index, U"");
   EXPECT_EQ(words, (std::vector<std::u32string>{U"beta", U"gamma"}))
       << "the cursor stands in \"xalpha\", which is not offered";
   screen.main.set_cursor_position(screen.main.text().size());
-  words = get_autocomplete_suggestions(U"");
+  words = get_autocomplete_suggestions(index, U"");
   EXPECT_EQ(words, (std::vector<std::u32string>{U"beta", U"gamma", U"xalpha"}));
 }
 
