@@ -8,6 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 python3 "$root/scripts/check_layers.py"
 jobs=$(nproc)
+source "$root/scripts/compiler_cache.sh"
+
+# How long each step took, so that the run's time can be kept well under CI's limit.
+began=$SECONDS
+step_done() { echo "== $1: $((SECONDS - began)) s"; began=$SECONDS; }
 
 run_suite() {
   local dir=$1; shift
@@ -23,11 +28,13 @@ run_suite "$root/build-test" "${optimised_lines[@]}" -DPLOK_BUILD_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPLOK_SANITIZE=ON \
   -DPLOK_BUILD_BENCH=OFF
+step_done "normal and sanitizer builds and tests"
 
 # A short soak of the sanitizer build in a pseudo-terminal: random input, then undo all and save.
 # Frame times are measured by the long runs; here a frame only has to come at all.
 python3 "$root/tests/soak/soak.py" --binary "$root/build-asan/plok" --events 1000 --session-events 400 \
   --seed 20261215 --slow-frame 30
+step_done "soak"
 
 # Permission tests skip as the superuser: run their programs once more as an ordinary user.
 as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -40,13 +47,15 @@ fi
 # Test programs whose code runs on more than one thread: those whose folder holds a THREADS file,
 # as the configure step lists them.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja "${optimised_lines[@]}" -DPLOK_SANITIZE_THREADS=ON \
-  -DPLOK_BUILD_BENCH=OFF >/dev/null
+  -DPLOK_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 mapfile -t threaded < "$root/build-tsan/tests/threaded_programs.txt"
 [ "${#threaded[@]}" -gt 0 ] || { echo "no threaded test programs listed" >&2; exit 1; }
 cmake --build "$root/build-tsan" --target "${threaded[@]}"
 for program in "${threaded[@]}"; do
   TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/$program" --gtest_brief=1
 done
+step_done "thread sanitizer"
 
 # A short run of each fuzz target over its seed corpus, in a clang build of their libraries only.
 "$root/scripts/fuzz.sh" 10
+step_done "fuzz"
