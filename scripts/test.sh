@@ -25,10 +25,11 @@ optimised_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEB
 
 # The benchmarks are built here too (not run), so they keep compiling as the code changes.
 run_suite "$root/build-test" "${optimised_lines[@]}" -DPLOK_BUILD_BENCH=ON
+step_done "normal build and tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DPLOK_SANITIZE=ON \
   -DPLOK_BUILD_BENCH=OFF
-step_done "normal and sanitizer builds and tests"
+step_done "sanitizer build and tests"
 
 # A short soak of the sanitizer build in a pseudo-terminal: random input, then undo all and save.
 # Frame times are measured by the long runs; here a frame only has to come at all.
