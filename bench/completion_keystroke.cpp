@@ -74,7 +74,7 @@ const std::string CTRL_SPACE(1, '\0');
 const std::string BACKSPACE = "\x7f";
 
 void typed_keystrokes(benchmark::State& state, bool completion_mode, bool at_middle = false) {
-  plok::FuzzyWordCompleter::completion_active = false;
+  plok::globals.completion_active = false;
   Editor editor(large_text(), at_middle);
   if (completion_mode) editor.press(CTRL_SPACE);
   std::size_t entries = 0;
@@ -87,7 +87,7 @@ void typed_keystrokes(benchmark::State& state, bool completion_mode, bool at_mid
     state.ResumeTiming();
   }
   state.counters["popup_entries"] = static_cast<double>(entries);
-  plok::FuzzyWordCompleter::completion_active = false;
+  plok::globals.completion_active = false;
 }
 
 void BM_KeystrokeCompletionOff(benchmark::State& state) { typed_keystrokes(state, false); }
