@@ -48,28 +48,6 @@ MatchScratch& scratch() {
 
 pcre2_code* as_code(void* p) { return static_cast<pcre2_code*>(p); }
 
-// The words of `\b(?:a|b|...)\b` when every alternative is a plain run of ASCII word characters.
-std::vector<std::u32string> listed_words(std::string_view pattern) {
-  constexpr std::string_view OPEN = "\\b(?:";
-  constexpr std::string_view CLOSE = ")\\b";
-  if (pattern.size() <= OPEN.size() + CLOSE.size() || !pattern.starts_with(OPEN) || !pattern.ends_with(CLOSE))
-    return {};
-  const std::string_view inner = pattern.substr(OPEN.size(), pattern.size() - OPEN.size() - CLOSE.size());
-  std::vector<std::u32string> words(1);
-  for (const char c : inner) {
-    if (c == '|') {
-      if (words.back().empty()) return {};
-      words.emplace_back();
-    } else if (ascii_word_unit(static_cast<unsigned char>(c))) {
-      words.back().push_back(static_cast<char32_t>(c));
-    } else {
-      return {};
-    }
-  }
-  if (words.back().empty()) return {};
-  return words;
-}
-
 // Whether some inline option setting turns caseless matching on (or may, after a reset); the
 // pattern's information does not tell which of its units fold case.
 bool sets_caseless(std::string_view pattern) {
@@ -83,31 +61,6 @@ bool sets_caseless(std::string_view pattern) {
   }
   return false;
 }
-
-}  // namespace
-
-struct Regex::WordList {
-  std::vector<std::u32string> words;  // sorted
-  std::bitset<128> first_units;
-  std::uint64_t lengths = 0;  // bit n: some word has n units (words longer than 63 set bit 63)
-
-  explicit WordList(std::vector<std::u32string> list) : words(std::move(list)) {
-    std::sort(words.begin(), words.end());
-    for (const std::u32string& w : words) {
-      first_units.set(w[0]);
-      lengths |= std::uint64_t{1} << std::min<std::size_t>(w.size(), 63);
-    }
-  }
-
-  bool has(std::u32string_view word) const {
-    if (!first_units.test(word[0]) || !(lengths & (std::uint64_t{1} << std::min<std::size_t>(word.size(), 63))))
-      return false;
-    return std::binary_search(words.begin(), words.end(), word,
-                              [](std::u32string_view a, std::u32string_view b) { return a < b; });
-  }
-};
-
-namespace {
 
 }  // namespace
 
@@ -184,8 +137,8 @@ std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, Regex
   regex->jit_ = jit;
   // Case folding and the engine's Unicode word rules stay with the engine.
   if (!options.anchored && options.case_sensitive)
-    if (std::vector<std::u32string> words = listed_words(utf8_pattern); !words.empty())
-      regex->words_ = std::make_unique<const WordList>(std::move(words));
+    if (std::optional<WordPattern> words = WordPattern::parse(utf8_pattern))
+      regex->words_ = std::make_unique<const WordPattern>(std::move(*words));
   return regex;
 }
 
@@ -201,8 +154,6 @@ std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexO
   const std::lock_guard lock(mutex);
   return cache.emplace(std::move(key), std::move(regex)).first->second;
 }
-
-bool Regex::lists_word(std::u32string_view word) const { return words_ && !word.empty() && words_->has(word); }
 
 bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out, std::size_t start_limit) const {
   if (from > subject.size() || from > start_limit) return false;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/word_pattern.h"
+
 namespace syntax {
 
 struct RegexOptions {
@@ -79,10 +81,9 @@ class Regex {
   // -1 otherwise. A text without it has no match.
   int required_unit() const { return required_unit_; }
 
-  // For a pattern `\b(?:word|word...)\b` whose words are runs of ASCII word characters (and
-  // that is case-sensitive and unanchored): in a text of ASCII only, its matches are exactly the
-  // whole words of the text that it lists, which this tells. False for every other pattern.
-  bool lists_word(std::u32string_view word) const;
+  // For a keyword pattern that WordPattern understands (and that is case-sensitive and
+  // unanchored), that reading of it, which on ASCII text matches as the regex does; else null.
+  const WordPattern* word_pattern() const { return words_.get(); }
   bool is_word_list() const { return words_ != nullptr; }
 
   // The number of the named group; with duplicate names the one that took part in `match`.
@@ -101,8 +102,7 @@ class Regex {
   std::size_t min_length_ = 0;
   int required_unit_ = -1;
   std::unique_ptr<UnitSet> first_units_;  // null when any unit may begin a match
-  struct WordList;
-  std::unique_ptr<const WordList> words_;  // null unless the pattern is such a list
+  std::unique_ptr<const WordPattern> words_;  // null unless the pattern is such a list
 
 };
 
