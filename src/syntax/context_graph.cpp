@@ -54,16 +54,16 @@ void Context::compile_own() const {
     try {
       switch (def_.kind) {
         case ContextKind::Simple:
-          opener_ = Regex::cached(graph_.expand(def_.match, lang_), options_for(def_.match, lang_));
+          opener_ = Regex::deferred(graph_.expand(def_.match, lang_), options_for(def_.match, lang_));
           break;
         case ContextKind::Keyword: {
           RegexSource source;
           source.text = keyword_pattern(def_);
-          opener_ = Regex::cached(graph_.expand(source, lang_), options_for(source, lang_));
+          opener_ = Regex::deferred(graph_.expand(source, lang_), options_for(source, lang_));
           break;
         }
         case ContextKind::Container:
-          opener_ = Regex::cached(graph_.expand(def_.start, lang_), options_for(def_.start, lang_));
+          opener_ = Regex::deferred(graph_.expand(def_.start, lang_), options_for(def_.start, lang_));
           if (def_.end) {
             has_end_ = true;
             end_options_ = options_for(*def_.end, lang_);
@@ -231,6 +231,9 @@ std::vector<std::string> ContextGraph::build_everything() const {
     const Context* context = pending.back();
     pending.pop_back();
     context->compile_own();
+    if (std::string error; context->opener() && !context->opener()->compiles(&error))
+      note(context->lang_.id + ":" + (context->def_.id.empty() ? std::string("(anonymous)") : context->def_.id) +
+           ": " + error);
     for (const Child& child : context->children())
       if (visited.insert(child.context).second) pending.push_back(child.context);
   }

@@ -37,7 +37,7 @@ struct Child {
 
 // What the engine checks for every child on every step, kept flat.
 struct ChildSlot {
-  const Regex* opener = nullptr;  // null when it failed to compile
+  const Regex* opener = nullptr;  // null when its pattern could not be made
   bool once_only = false;
   bool first_line_only = false;
   bool extend_parent = true;
@@ -54,7 +54,8 @@ class Context {
   std::optional<TokenType> type() const { return type_; }
   const std::vector<SubPattern>& sub_patterns() const { return subs_; }
 
-  // The match (simple) or start (container) regex; null when it failed to compile.
+  // The match (simple) or start (container) regex, compiled when first searched (one that does not
+  // compile never matches); null when its pattern could not be made.
   const Regex* opener() const { return opener_.get(); }
   // The end regex for an instance opened by `start_match` on `line`.
   std::shared_ptr<const Regex> end_for(std::u32string_view line, const MatchGroups& start_match) const;

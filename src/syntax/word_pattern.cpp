@@ -116,10 +116,12 @@ std::optional<WordPattern> WordPattern::parse(std::string_view pattern) {
       result.alternatives_.emplace_back();
     }
   }
+  result.min_length_ = UNBOUNDED;
   for (std::size_t a = 0; a < result.alternatives_.size(); ++a) {
-    if (!result.alternatives_[a].literal_only) {
-      Alternative& alt = result.alternatives_[a];
-      summarize(alt);
+    Alternative& alt = result.alternatives_[a];
+    summarize(alt);
+    result.min_length_ = std::min(result.min_length_, alt.min_length);
+    if (!alt.literal_only) {
       result.first_units_ |= alt.first_units;
       result.lengths_ |= ~std::uint64_t{0} << std::min<std::size_t>(alt.min_length, 63);
       continue;

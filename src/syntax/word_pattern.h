@@ -30,6 +30,10 @@ class WordPattern {
 
   std::size_t group_count() const { return groups_ + 1; }
 
+  // What every match begins with, and the fewest units a match has.
+  const std::bitset<128>& first_units() const { return first_units_; }
+  std::size_t min_length() const { return min_length_; }
+
   // False when no word with this first unit and length can match; cheap enough to ask first.
   bool may_match(char32_t first, std::size_t length) const {
     return first < 128 && first_units_.test(first) && (lengths_ >> std::min<std::size_t>(length, 63) & 1);
@@ -78,6 +82,7 @@ class WordPattern {
   std::vector<std::uint32_t> table_;     // open addressing by hash: spelling index + 1, 0 free
   std::bitset<128> first_units_;     // what a matching word may start with
   std::uint64_t lengths_ = 0;        // bit n: a matching word may have n units (63: 63 or more)
+  std::size_t min_length_ = 0;
   bool has_classes_ = false;
 };
 

@@ -202,5 +202,38 @@ TEST(RegexPrecheck, RulesOutWhatCannotMatch) {
   EXPECT_FALSE(anchored->may_match(units_of(U"a#"), 2, 1));
 }
 
+TEST(RegexDeferred, ABrokenPatternNeverMatchesAndSaysWhy) {
+  const auto broken = Regex::deferred("(ab", {});
+  MatchGroups m;
+  EXPECT_FALSE(broken->may_match(units_of(U"ab"), 2, 0));
+  EXPECT_FALSE(broken->search(U"ab", 0, m));
+  std::string error;
+  EXPECT_FALSE(broken->compiles(&error));
+  EXPECT_NE(error.find("/(ab/"), std::string::npos) << error;
+  EXPECT_THROW(Regex::cached("(ab", {}), RegexError);
+  EXPECT_THROW(Regex::compile("(ab", {}), RegexError);
+}
+
+// Searches start in the interpreter and move to compiled code once a pattern runs often; the
+// answers, groups and lookbehind included, must not change on the way.
+TEST(RegexDeferred, AnswersStayTheSameWhenMachineCodeTakesOver) {
+  const auto regex = Regex::deferred("(?<![\\w.])(0|[1-9][0-9]*)([uUlL]*)(?![\\w.])", {});
+  const std::u32string subject = U"x = 10u + a1 + 0 + 3.5 + 7L;";
+  std::vector<std::vector<std::size_t>> first_round;
+  for (int round = 0; round < 20; ++round) {
+    for (std::size_t from = 0; from <= subject.size(); ++from) {
+      MatchGroups m;
+      std::vector<std::size_t> answer = regex->search(subject, from, m, 20) ? m.offsets : std::vector<std::size_t>{};
+      if (round == 0)
+        first_round.push_back(std::move(answer));
+      else
+        ASSERT_EQ(answer, first_round[from]) << "round " << round << " from " << from;
+    }
+  }
+  MatchGroups m;
+  ASSERT_TRUE(regex->search(subject, 0, m));
+  EXPECT_EQ(m.offsets, (std::vector<std::size_t>{4, 7, 4, 6, 6, 7}));
+}
+
 }  // namespace
 }  // namespace syntax
