@@ -100,7 +100,7 @@ std::shared_ptr<const Regex> Context::end_for(std::u32string_view line, const Ma
   }
 }
 
-const std::vector<Child>& Context::children() const {
+void Context::build_children() const {
   std::call_once(children_built_, [this] {
     std::vector<const Context*> splicing{this};
     graph_.append_children(*this, children_, splicing);
@@ -109,8 +109,8 @@ const std::vector<Child>& Context::children() const {
       const ContextDef& def = child.context->def();
       slots_.push_back(ChildSlot{child.context->opener(), def.once_only, def.first_line_only, def.extend_parent});
     }
+    children_ready_.store(true, std::memory_order_release);
   });
-  return children_;
 }
 
 // ---- ContextGraph ----

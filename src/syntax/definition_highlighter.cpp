@@ -153,7 +153,7 @@ class LineRun {
     const WordPattern& pattern = *regex.word_pattern();
     for (; word != s_.words.end() && word->start <= stop_at_; ++word) {
       const std::size_t length = word->end - word->start;
-      if (!pattern.may_match(line_[word->start], length)) continue;
+      if (!pattern.may_match(line_[word->start], line_[word->end - 1], length)) continue;
       if (pattern.match(line_.substr(word->start, length), word->hash, word->start, &match.offsets))
         return word->start;
     }
@@ -219,19 +219,26 @@ class LineRun {
   }
 
   void pick_each(const Frame& current, const std::vector<ChildSlot>& slots, std::size_t own_end, Candidate& best) {
+    const bool nothing_held = bars_.empty() && skips_.empty();
     for (std::size_t i = 0; i < slots.size(); ++i) {
       const ChildSlot& slot = slots[i];
-      const Regex* regex = slot.opener;
-      if (!regex) continue;
-      if (slot.once_only && std::binary_search(current.once_used.begin(), current.once_used.end(), i)) continue;
-      if (slot.first_line_only && !first_line_) continue;
-      if (!bars_.empty() && listed(bars_, i)) continue;
-      const std::size_t from = skips_.empty() || !listed(skips_, i) ? pos_ : pos_ + 1;
-      if (from > line_.size()) continue;
-      const std::size_t start = next_start(*regex, from);
-      if (start == NPOS || start >= best.start) continue;
-      if (!slot.extend_parent && own_end == start) continue;
-      best = Candidate{Kind::Child, start, 0, i, regex};
+      std::size_t start = NPOS;
+      if (nothing_held && slot.plain()) {
+        start = next_start(*slot.opener, pos_);
+        if (start >= best.start) continue;
+      } else {
+        const Regex* regex = slot.opener;
+        if (!regex) continue;
+        if (slot.once_only && std::binary_search(current.once_used.begin(), current.once_used.end(), i)) continue;
+        if (slot.first_line_only && !first_line_) continue;
+        if (!bars_.empty() && listed(bars_, i)) continue;
+        const std::size_t from = skips_.empty() || !listed(skips_, i) ? pos_ : pos_ + 1;
+        if (from > line_.size()) continue;
+        start = next_start(*regex, from);
+        if (start == NPOS || start >= best.start) continue;
+        if (!slot.extend_parent && own_end == start) continue;
+      }
+      best = Candidate{Kind::Child, start, 0, i, slot.opener};
       if (start == pos_) break;  // later children lose the tie
     }
   }

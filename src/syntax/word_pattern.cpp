@@ -123,6 +123,7 @@ std::optional<WordPattern> WordPattern::parse(std::string_view pattern) {
     result.min_length_ = std::min(result.min_length_, alt.min_length);
     if (!alt.literal_only) {
       result.first_units_ |= alt.first_units;
+      result.last_units_ |= alt.last_units;
       result.lengths_ |= ~std::uint64_t{0} << std::min<std::size_t>(alt.min_length, 63);
       continue;
     }
@@ -153,6 +154,7 @@ void WordPattern::index_spellings() {
   for (std::size_t i = 0; i < spellings_.size(); ++i) {
     const Spelling& s = spellings_[i];
     first_units_.set(s.word[0]);
+    last_units_.set(s.word.back());
     lengths_ |= std::uint64_t{1} << std::min<std::size_t>(s.word.size(), 63);
     hashes_.push_back(hash(s.word));
     std::size_t slot = hashes_.back() & (size - 1);
@@ -291,7 +293,7 @@ void WordPattern::fill(std::size_t length, std::size_t base, const std::vector<s
 
 bool WordPattern::match(std::u32string_view word, std::uint64_t hash, std::size_t base,
                         std::vector<std::size_t>* offsets) const {
-  if (word.empty() || !may_match(word[0], word.size())) return false;
+  if (word.empty() || !may_match(word.front(), word.back(), word.size())) return false;
   const Spelling* spelling = spelling_of(word, hash);
   const std::size_t literal_alternative = spelling ? spelling->alternative : alternatives_.size();
   if (has_classes_) {

@@ -35,8 +35,9 @@ class WordPattern {
   std::size_t min_length() const { return min_length_; }
 
   // False when no word with this first unit and length can match; cheap enough to ask first.
-  bool may_match(char32_t first, std::size_t length) const {
-    return first < 128 && first_units_.test(first) && (lengths_ >> std::min<std::size_t>(length, 63) & 1);
+  bool may_match(char32_t first, char32_t last, std::size_t length) const {
+    return first < 128 && last < 128 && first_units_[first] && last_units_[last] &&
+           (lengths_ >> std::min<std::size_t>(length, 63) & 1);
   }
 
  private:
@@ -81,6 +82,7 @@ class WordPattern {
   std::vector<std::uint64_t> hashes_;    // of spellings_
   std::vector<std::uint32_t> table_;     // open addressing by hash: spelling index + 1, 0 free
   std::bitset<128> first_units_;     // what a matching word may start with
+  std::bitset<128> last_units_;      // ... and end with
   std::uint64_t lengths_ = 0;        // bit n: a matching word may have n units (63: 63 or more)
   std::size_t min_length_ = 0;
   bool has_classes_ = false;
