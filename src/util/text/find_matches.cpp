@@ -147,6 +147,33 @@ class Matcher {
 
   bool equal(char32_t a, char32_t b) const { return key(a) == key(b); }
 
+  // Whether the needle occurs at `position` of `text`.
+  bool occurs_at(const tui::Text& text, Index position) const {
+    if (position > text.size() || text.size() - position < needle_.size()) return false;
+    std::size_t i = 0;
+    text.for_each_chunk(position, needle_.size(), [&](std::string_view chunk) {
+      const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
+      const auto* const stop = p + chunk.size();
+      while (p < stop) {
+        const int length = *p < 0x80 ? 1 : base::utf8::sequence_length(p, static_cast<std::size_t>(stop - p));
+        if (key(length == 1 ? *p : base::utf8::decode(p, length)) != needle_[i]) return false;
+        p += length;
+        ++i;
+      }
+      return true;
+    });
+    return i == needle_.size();
+  }
+
+  // The lengths of the needle's borders (its proper prefixes that are also suffixes), longest
+  // first: where one occurrence can begin inside another.
+  std::vector<std::size_t> borders() const {
+    std::vector<std::size_t> lengths;
+    if (needle_.empty()) return lengths;
+    for (std::size_t b = failure_.back(); b > 0; b = failure_[b - 1]) lengths.push_back(b);
+    return lengths;
+  }
+
  private:
   char32_t key(char32_t c) const {
     if (!fold_) return c;
@@ -164,19 +191,19 @@ class Matcher {
 struct ScanLimits {
   Index from = 0;
   Index start_limit = tui::Text::npos;  // only matches starting before this count
-  std::size_t max_results = static_cast<std::size_t>(-1);
   bool overlapping = false;             // every occurrence instead of the matches
 };
 
-// Appends the match starts within `limits` to `out`, reading the text chunk by chunk.
-void scan(const tui::Text& text, Matcher& matcher, const ScanLimits& limits, std::vector<Index>& out) {
+// Calls `on_match` with the match starts within `limits` in order, reading the text chunk by
+// chunk, until it returns false.
+template <typename OnMatch>
+void scan(const tui::Text& text, Matcher& matcher, const ScanLimits& limits, OnMatch&& on_match) {
   const std::size_t n = matcher.size();
   if (limits.from >= text.size() || limits.start_limit <= limits.from) return;
   const Index end = limits.start_limit >= text.size() - std::min(text.size(), n - 1)
                         ? text.size()
                         : limits.start_limit + n - 1;
   matcher.reset();
-  std::size_t found = 0;
   Index index = limits.from;
   text.for_each_chunk(limits.from, end - limits.from, [&](std::string_view chunk) {
     const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
@@ -197,101 +224,193 @@ void scan(const tui::Text& text, Matcher& matcher, const ScanLimits& limits, std
         p += length;
       }
       ++index;
-      if (matcher.feed(c, limits.overlapping)) {
-        out.push_back(index - n);
-        if (++found >= limits.max_results) return false;
-      }
+      if (matcher.feed(c, limits.overlapping) && !on_match(index - n)) return false;
     }
     return true;
   });
 }
 
-std::vector<Index> scan_all(const tui::Text& text, const FindQuery& query) {
-  std::vector<Index> starts;
-  if (query.text.empty()) return starts;
-  Matcher matcher(query);
-  scan(text, matcher, {}, starts);
-  return starts;
+// The first match start within `limits`.
+std::optional<Index> scan_first(const tui::Text& text, Matcher& matcher, const ScanLimits& limits) {
+  std::optional<Index> found;
+  scan(text, matcher, limits, [&](Index start) {
+    found = start;
+    return false;
+  });
+  return found;
 }
 
-// After this many searches around an edit without finding the old matches again (a long run of
-// a repeated letter shifted by an odd amount), the rest of the text is searched in one go.
-constexpr int MAX_RESYNC_STEPS = 64;
+// Cuts a stretch of text, given its match starts in order, into blocks of about `block_chars`
+// characters. A block ends only where no match covers the text.
+class BlockBuilder {
+ public:
+  BlockBuilder(Index from, std::size_t needle, std::size_t block_chars)
+      : block_start_(from), free_(from), needle_(needle), block_chars_(block_chars) {}
+
+  // Where the last match ends (or the stretch begins): no match covers the text from there.
+  Index free() const { return free_; }
+
+  // The next match start, at or after free().
+  bool add(Index start) {
+    while (start - block_start_ >= block_chars_) emit(std::max(free_, block_start_ + block_chars_));
+    starts_.push_back(static_cast<std::uint32_t>(start - block_start_));
+    free_ = start + needle_;
+    return true;
+  }
+
+  // Ends the stretch at `at`, at or after free(). A short last block joins the one before.
+  void close(Index at) {
+    while (at - block_start_ >= block_chars_) emit(std::max(free_, block_start_ + block_chars_));
+    if (at == block_start_) return;
+    if (at - block_start_ < block_chars_ / 2 && !blocks_.empty()) {
+      const MatchBlocks::NodePtr last = blocks_.back();
+      blocks_.pop_back();
+      std::vector<std::uint32_t> starts = last->starts();
+      for (const std::uint32_t start : starts_) starts.push_back(static_cast<std::uint32_t>(last->chars() + start));
+      blocks_.push_back(MatchBlocks::block(last->chars() + at - block_start_, std::move(starts)));
+      starts_.clear();
+      block_start_ = at;
+      return;
+    }
+    emit(at);
+  }
+
+  // A block taken whole from other matches; the stretch before it must be closed.
+  void append(const MatchBlocks::NodePtr& block) {
+    blocks_.push_back(block);
+    block_start_ += block->chars();
+    free_ = std::max(free_, block_start_);
+  }
+
+  MatchBlocks build() const { return MatchBlocks::from_blocks(blocks_); }
+
+ private:
+  void emit(Index to) {
+    blocks_.push_back(MatchBlocks::block(to - block_start_, std::move(starts_)));
+    starts_.clear();
+    block_start_ = to;
+  }
+
+  Index block_start_;
+  Index free_;
+  std::size_t needle_;
+  std::size_t block_chars_;
+  std::vector<std::uint32_t> starts_;
+  std::vector<MatchBlocks::NodePtr> blocks_;
+};
+
+MatchBlocks scan_all(const tui::Text& text, const FindQuery& query, std::size_t block_chars) {
+  if (query.text.empty()) return {};
+  Matcher matcher(query);
+  BlockBuilder builder(0, query.text.size(), block_chars);
+  scan(text, matcher, {}, [&](Index start) { return builder.add(start); });
+  builder.close(text.size());
+  return builder.build();
+}
+
+// An extended find text is checked at each candidate place instead of searching the text when
+// a check costs less than searching this many characters.
+constexpr std::size_t CHARS_PER_CHECK = 256;
 
 }  // namespace
 
-FindMatches::FindMatches(tui::Text text, FindQuery query)
-    : text_(std::move(text)), query_(std::move(query)), starts_(scan_all(text_, query_)) {}
+FindMatches::FindMatches(tui::Text text, FindQuery query, std::size_t block_chars)
+    : text_(std::move(text)),
+      query_(std::move(query)),
+      block_chars_(std::max<std::size_t>(block_chars, 1)),
+      blocks_(scan_all(text_, query_, block_chars_)) {}
 
-FindMatches::FindMatches(tui::Text text, FindQuery query, std::vector<Index> starts)
-    : text_(std::move(text)), query_(std::move(query)), starts_(std::move(starts)) {}
+FindMatches::FindMatches(tui::Text text, FindQuery query, std::size_t block_chars, MatchBlocks blocks)
+    : text_(std::move(text)), query_(std::move(query)), block_chars_(block_chars), blocks_(std::move(blocks)) {}
 
 // A greedy left-to-right search that is "free" at a position (not inside a match) continues
-// exactly like a fresh search from there. So the matches before an edit stay, and after it the
-// new text is searched only until both searches are free at the same place of the unchanged
-// tail; from there on the old matches, shifted, are the new ones.
+// exactly like a fresh search from there, and every block boundary is such a place. So the
+// blocks that end before the first place whose occurrence the edit can change stay; the new
+// text is searched from there until the search is free at an old boundary in the unchanged
+// tail, and the old blocks from that boundary on, shifted, are the new ones.
 FindMatches FindMatches::updated(const tui::Text& text) const {
-  if (text.same_tree(text_) || query_.text.empty()) return FindMatches(text, query_, starts_);
+  if (text.same_tree(text_) || query_.text.empty()) return FindMatches(text, query_, block_chars_, blocks_);
   const std::size_t n = query_.text.size();
   const std::size_t old_size = text_.size();
+  const std::size_t new_size = text.size();
   const Index prefix = text_.common_prefix_length(text);
-  const std::size_t suffix = std::min(text_.common_suffix_length(text), std::min(old_size, text.size()) - prefix);
-  const Index edit_end = text.size() - suffix;  // in the new text
-  const auto shift = [&](Index old_position) { return old_position - old_size + text.size(); };
+  const std::size_t suffix = std::min(text_.common_suffix_length(text), std::min(old_size, new_size) - prefix);
+  const auto to_new = [&](Index old_position) { return old_position - old_size + new_size; };
+  const auto to_old = [&](Index new_position) { return new_position - new_size + old_size; };
 
-  // Matches that end before the edit.
-  const auto kept_end = prefix >= n ? std::upper_bound(starts_.begin(), starts_.end(), prefix - n) : starts_.begin();
-  std::vector<Index> starts(starts_.begin(), kept_end);
-  Index free_at = starts.empty() ? 0 : starts.back() + n;
-  // No occurrence lies wholly between that match and the edit, or the old search had found it.
-  const Index from = std::max(free_at, prefix + 1 >= n ? prefix + 1 - n : 0);
-
+  // An occurrence ending inside the common prefix is the same in both texts.
+  const Index from = blocks_.boundary_at_or_before(prefix + 1 >= n ? prefix + 1 - n : 0);
   Matcher matcher(query_);
-  const std::size_t before = starts.size();
-  scan(text, matcher, {.from = from, .start_limit = edit_end}, starts);
-  if (starts.size() > before) free_at = starts.back() + n;
-  free_at = std::max(free_at, edit_end);
-
-  for (int step = 0; step < MAX_RESYNC_STEPS; ++step) {
-    const Index old_free_at = free_at - text.size() + old_size;
-    const auto next_old = std::lower_bound(starts_.begin(), starts_.end(), old_free_at);
-    const bool old_inside_match = next_old != starts_.begin() && *(next_old - 1) + n > old_free_at;
-    if (old_inside_match) {
-      // Only occurrences overlapping that old match can come before the next old match.
-      const std::size_t found_before = starts.size();
-      scan(text, matcher, {.from = free_at, .start_limit = shift(*(next_old - 1) + n), .max_results = 1}, starts);
-      if (starts.size() > found_before) {
-        free_at = starts.back() + n;
-        continue;
-      }
-    }
-    starts.reserve(starts.size() + static_cast<std::size_t>(starts_.end() - next_old));
-    for (auto it = next_old; it != starts_.end(); ++it) starts.push_back(shift(*it));
-    return FindMatches(text, query_, std::move(starts));
+  BlockBuilder builder(from, n, block_chars_);
+  Index scanned = from;
+  Index old_boundary = blocks_.boundary_at_or_after(std::max(from, old_size - suffix));
+  for (;;) {
+    const Index boundary = to_new(old_boundary);
+    scan(text, matcher, {.from = scanned, .start_limit = boundary}, [&](Index start) { return builder.add(start); });
+    scanned = std::max(boundary, builder.free());
+    if (scanned == boundary) break;
+    old_boundary = blocks_.boundary_at_or_after(to_old(scanned));
   }
-  scan(text, matcher, {.from = free_at}, starts);
-  return FindMatches(text, query_, std::move(starts));
+  builder.close(scanned);
+  const MatchBlocks blocks = MatchBlocks::join(MatchBlocks::join(blocks_.before(from), builder.build()),
+                                               blocks_.after(old_boundary));
+  return FindMatches(text, query_, block_chars_, blocks);
+}
+
+// An occurrence of the longer text begins with one of the shorter text at the same place, and
+// that one is either a match or begins inside the match before it, where a border of the
+// shorter text ends it. Those places are the candidates, checked in order.
+FindMatches FindMatches::extended(const FindQuery& longer) const {
+  const Matcher shorter(query_);
+  const std::vector<std::size_t> borders = shorter.borders();
+  const std::size_t candidates = count() * (1 + borders.size());
+  if (query_.text.empty() || candidates > text_.size() / CHARS_PER_CHECK) return FindMatches(text_, longer, block_chars_);
+  const std::size_t n = query_.text.size();
+  const Matcher matcher(longer);
+  BlockBuilder builder(0, longer.text.size(), block_chars_);
+  blocks_.for_each_block([&](Index block_start, const MatchBlocks::NodePtr& block) {
+    if (block->count() == 0 && builder.free() <= block_start) {
+      builder.close(block_start);
+      builder.append(block);
+      return;
+    }
+    const auto check = [&](Index place) {
+      if (place >= builder.free() && matcher.occurs_at(text_, place)) builder.add(place);
+    };
+    for (const std::uint32_t start : block->starts()) {
+      check(block_start + start);
+      for (const std::size_t border : borders) check(block_start + start + n - border);
+    }
+  });
+  builder.close(text_.size());
+  return FindMatches(text_, longer, block_chars_, builder.build());
+}
+
+std::vector<Index> FindMatches::starts_between(Index from, Index to) const {
+  std::vector<Index> starts;
+  blocks_.for_each_start(from, to, [&](Index start) { starts.push_back(start); });
+  return starts;
 }
 
 std::size_t FindMatches::count_ending_at_or_before(Index position) const {
   const std::size_t n = query_.text.size();
   if (n == 0 || position < n) return 0;
-  return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), position - n) - starts_.begin());
+  return blocks_.count_before(position - n + 1);
 }
 
 std::optional<Index> FindMatches::next_occurrence(Index from) const {
   if (query_.text.empty()) return std::nullopt;
   const std::size_t n = query_.text.size();
-  const auto next = std::lower_bound(starts_.begin(), starts_.end(), from);
-  if (next != starts_.begin() && *(next - 1) + n > from) {
-    // `from` lies inside a match: an occurrence overlapping it may come first.
-    std::vector<Index> found;
-    Matcher matcher(query_);
-    scan(text_, matcher, {.from = from, .start_limit = *(next - 1) + n, .max_results = 1}, found);
-    if (!found.empty()) return found.front();
+  const std::size_t before = blocks_.count_before(from);
+  if (before > 0) {
+    // `from` may lie inside a match: an occurrence overlapping it may come first.
+    if (const Index previous = blocks_.start(before - 1); previous + n > from) {
+      Matcher matcher(query_);
+      if (const auto found = scan_first(text_, matcher, {.from = from, .start_limit = previous + n})) return found;
+    }
   }
-  if (next == starts_.end()) return std::nullopt;
-  return *next;
+  if (before == count()) return std::nullopt;
+  return blocks_.start(before);
 }
 
 std::optional<Index> FindMatches::previous_occurrence(Index before) const {
@@ -300,33 +419,82 @@ std::optional<Index> FindMatches::previous_occurrence(Index before) const {
   const std::size_t ending = count_ending_at_or_before(before);
   if (ending == 0) return std::nullopt;
   // An occurrence ending later than the last such match overlaps it.
-  const Index last = starts_[ending - 1];
-  std::vector<Index> found;
+  const Index last = blocks_.start(ending - 1);
+  std::optional<Index> found;
   Matcher matcher(query_);
   scan(text_, matcher, {.from = last + 1, .start_limit = std::min(last + n, before - n + 1), .overlapping = true},
-       found);
-  return found.empty() ? last : found.back();
+       [&](Index start) {
+         found = start;
+         return true;
+       });
+  return found ? *found : last;
 }
 
 bool FindMatches::occurs_at(Index position) const {
-  const std::size_t n = query_.text.size();
-  if (n == 0 || position > text_.size() || text_.size() - position < n) return false;
-  const std::u32string there = text_.u32(position, n);
-  const Matcher matcher(query_);
-  return std::equal(there.begin(), there.end(), query_.text.begin(),
-                    [&](char32_t a, char32_t b) { return matcher.equal(a, b); });
+  return !query_.text.empty() && Matcher(query_).occurs_at(text_, position);
 }
+
+namespace {
+
+bool extends(const FindQuery& longer, const FindQuery& shorter) {
+  return longer.match_case == shorter.match_case && !shorter.text.empty() && longer.text.size() > shorter.text.size() &&
+         longer.text.starts_with(shorter.text);
+}
+
+// The last answers, newest first: the matches a find text typed back needs again, and those a
+// find text typed further starts from.
+class MatchesCache {
+ public:
+  std::shared_ptr<const FindMatches> get(const tui::Text& text, const FindQuery& query) {
+    std::shared_ptr<const FindMatches> found;
+    const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->query() == query; });
+    if (same != entries_.end()) {
+      found = *same;
+      entries_.erase(same);
+      if (!found->text().same_tree(text)) found = std::make_shared<const FindMatches>(found->updated(text));
+    } else {
+      found = std::make_shared<const FindMatches>(from_shorter(text, query));
+    }
+    entries_.insert(entries_.begin(), found);
+    trim();
+    return found;
+  }
+
+ private:
+  // Up to this many answers, and beyond the newest no more than this many matches in all.
+  static constexpr std::size_t MAX_ENTRIES = 8;
+  static constexpr std::size_t MAX_KEPT_MATCHES = std::size_t{8} << 20;
+
+  FindMatches from_shorter(const tui::Text& text, const FindQuery& query) const {
+    const std::shared_ptr<const FindMatches>* best = nullptr;
+    for (const auto& e : entries_) {
+      if (extends(query, e->query()) && (!best || e->query().text.size() > (*best)->query().text.size())) best = &e;
+    }
+    if (!best) return FindMatches(text, query);
+    return (*best)->updated(text).extended(query);
+  }
+
+  void trim() {
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < entries_.size(); ++i) {
+      kept += entries_[i]->count();
+      if (i >= MAX_ENTRIES || kept > MAX_KEPT_MATCHES) {
+        entries_.resize(i);
+        return;
+      }
+    }
+  }
+
+  std::vector<std::shared_ptr<const FindMatches>> entries_;
+};
+
+}  // namespace
 
 std::shared_ptr<const FindMatches> find_matches(const tui::Text& text, const FindQuery& query) {
   static std::mutex mutex;
-  static std::shared_ptr<const FindMatches> last;
+  static MatchesCache cache;
   const std::lock_guard lock(mutex);
-  if (last == nullptr || last->query() != query) {
-    last = std::make_shared<const FindMatches>(text, query);
-  } else if (!last->text().same_tree(text)) {
-    last = std::make_shared<const FindMatches>(last->updated(text));
-  }
-  return last;
+  return cache.get(text, query);
 }
 
 std::vector<std::size_t> find_matches_in(std::u32string_view text, const FindQuery& query) {
