@@ -148,6 +148,17 @@ void BM_TypingInFindField(benchmark::State& state) {
 }
 BENCHMARK(BM_TypingInFindField)->ArgNames({"MB"})->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// A fresh search of the whole text, which the first letter typed into the find field needs.
+void BM_SearchWholeText(benchmark::State& state) {
+  static const char* const NEEDLES[] = {SEARCH_TEXT, FREQUENT_TEXT, "s", "sum", "\u00E9t\u00E9"};
+  const tui::Text& text = large_text(20);
+  const plok::FindQuery query{tui::to_u32(NEEDLES[state.range(0)]), false};
+  for (auto _ : state) benchmark::DoNotOptimize(plok::FindMatches(text, query).count());
+  state.SetLabel(NEEDLES[state.range(0)]);
+  state.counters["matches"] = static_cast<double>(plok::FindMatches(text, query).count());
+}
+BENCHMARK(BM_SearchWholeText)->ArgNames({"find"})->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // Processor time per key, averaged over `keys` keys typed into the text.
 double key_cpu_ms(Editor& editor, int keys) {
   editor.type_key();  // the first key after opening may fill caches

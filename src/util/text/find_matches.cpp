@@ -17,6 +17,14 @@ namespace {
 
 using tui::Index;
 
+// Set bits of a 16-bit mask, without the library call __builtin_popcount is for the base x86-64.
+inline unsigned bits16(unsigned x) {
+  x -= (x >> 1) & 0x5555u;
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return (x + (x >> 8)) & 0x1Fu;
+}
+
 // Code points in well-formed UTF-8: the bytes that are not continuation bytes.
 std::size_t code_points(const unsigned char* p, const unsigned char* end) {
   std::size_t count = 0;
@@ -25,7 +33,7 @@ std::size_t code_points(const unsigned char* p, const unsigned char* end) {
   for (; end - p >= 16; p += 16) {
     // As signed bytes, continuation bytes (0x80-0xBF) are exactly those below 0xC0 (-64).
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    count += 16 - static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, below_lead)))));
+    count += 16 - bits16(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, below_lead))));
   }
 #endif
   for (; p < end; ++p) count += !base::utf8::is_continuation(*p);
@@ -98,16 +106,27 @@ class StartBytes {
   const unsigned char* find(const unsigned char* p, const unsigned char* end) const {
 #ifdef __SSE2__
     for (; end - p >= 17; p += 16) {
-      __m128i hits = first_.matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-      if (second_) hits = _mm_and_si128(hits, second_->matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1))));
-      if (const int mask = _mm_movemask_epi8(hits); mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      if (const unsigned mask = places(p); mask != 0) return p + __builtin_ctz(mask);
     }
 #endif
     for (; p < end; ++p) {
-      if (first_.contains(*p) && (!second_ || p + 1 == end || second_->contains(p[1]))) return p;
+      if (place_at(p, end)) return p;
     }
     return end;
   }
+
+  bool place_at(const unsigned char* p, const unsigned char* end) const {
+    return first_.contains(*p) && (!second_ || p + 1 == end || second_->contains(p[1]));
+  }
+
+#ifdef __SSE2__
+  // The places among the 16 bytes at p, as a bit mask; reads 17 bytes.
+  unsigned places(const unsigned char* p) const {
+    __m128i hits = first_.matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (second_) hits = _mm_and_si128(hits, second_->matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1))));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  }
+#endif
 
  private:
   ByteSet first_;
@@ -121,6 +140,9 @@ class Matcher {
   explicit Matcher(const FindQuery& query)
       : fold_(!query.match_case), needle_(query.text), start_bytes_(query.text, query.match_case) {
     for (char32_t& c : needle_) c = key(c);
+    // The Kelvin sign and the long s fold to "k" and "s": with those, an occurrence may not be ASCII.
+    ascii_ = std::all_of(needle_.begin(), needle_.end(),
+                         [&](char32_t c) { return c < 0x80 && !(fold_ && (c == U'k' || c == U's')); });
     failure_.assign(needle_.size(), 0);
     for (std::size_t i = 1, k = 0; i < needle_.size(); ++i) {
       while (k > 0 && needle_[i] != needle_[k]) k = failure_[k - 1];
@@ -130,6 +152,16 @@ class Matcher {
   }
 
   std::size_t size() const { return needle_.size(); }
+  // Whether every occurrence is made of ASCII bytes, so that bytes can be compared directly.
+  bool ascii() const { return ascii_; }
+  // Whether the ASCII needle occurs at p, whose n bytes are readable.
+  bool ascii_equal(const unsigned char* p) const {
+    for (std::size_t i = 0; i < needle_.size(); ++i) {
+      const unsigned char b = fold_ && p[i] >= 'A' && p[i] <= 'Z' ? p[i] + 32 : p[i];
+      if (b != needle_[i]) return false;
+    }
+    return true;
+  }
   bool idle() const { return matched_ == 0; }
   void reset() { matched_ = 0; }
   const StartBytes& start_bytes() const { return start_bytes_; }
@@ -182,6 +214,7 @@ class Matcher {
   }
 
   bool fold_;
+  bool ascii_ = false;
   std::u32string needle_;
   std::vector<std::size_t> failure_;
   std::size_t matched_ = 0;
@@ -194,6 +227,55 @@ struct ScanLimits {
   bool overlapping = false;             // every occurrence instead of the matches
 };
 
+// scan() for an ASCII needle: the places where a match may begin are taken 16 bytes at a time
+// and compared byte for byte, with the index of each counted from the continuation bytes
+// before it. A place too near a chunk's end to compare there is checked in the text.
+template <typename OnMatch>
+void scan_ascii(const tui::Text& text, const Matcher& matcher, const ScanLimits& limits, Index end, OnMatch&& on_match) {
+  const std::size_t n = matcher.size();
+  const std::size_t step = limits.overlapping ? 1 : n;
+  Index free = limits.from;  // no match may begin before
+  Index chunk_start = limits.from;
+  text.for_each_chunk(limits.from, end - limits.from, [&](std::string_view chunk) {
+    const auto* const p = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t size = chunk.size();
+    std::size_t continuations = 0;  // before the bytes being looked at
+    bool go_on = true;
+    const auto consider = [&](std::size_t byte, std::size_t continuations_before) {
+      const Index at = chunk_start + byte - continuations_before;
+      if (at >= limits.start_limit) return go_on = false;
+      if (at < free) return true;
+      if (byte + n <= size ? matcher.ascii_equal(p + byte) : matcher.occurs_at(text, at)) {
+        free = at + step;
+        go_on = on_match(at);
+      }
+      return go_on;
+    };
+    std::size_t byte = 0;
+#ifdef __SSE2__
+    const __m128i below_lead = _mm_set1_epi8(static_cast<char>(0xC0));
+    for (; byte + 17 <= size; byte += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + byte));
+      const unsigned tails = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, below_lead)));
+      for (unsigned places = matcher.start_bytes().places(p + byte); places != 0; places &= places - 1) {
+        const unsigned i = static_cast<unsigned>(__builtin_ctz(places));
+        if (!consider(byte + i, continuations + (tails == 0 ? 0 : bits16(tails & ((1u << i) - 1))))) return false;
+      }
+      if (tails != 0) continuations += bits16(tails);
+    }
+#endif
+    for (; byte < size; ++byte) {
+      if (base::utf8::is_continuation(p[byte])) {
+        ++continuations;
+      } else if (matcher.start_bytes().place_at(p + byte, p + size) && !consider(byte, continuations)) {
+        return false;
+      }
+    }
+    chunk_start += size - continuations;
+    return true;
+  });
+}
+
 // Calls `on_match` with the match starts within `limits` in order, reading the text chunk by
 // chunk, until it returns false.
 template <typename OnMatch>
@@ -203,6 +285,10 @@ void scan(const tui::Text& text, Matcher& matcher, const ScanLimits& limits, OnM
   const Index end = limits.start_limit >= text.size() - std::min(text.size(), n - 1)
                         ? text.size()
                         : limits.start_limit + n - 1;
+  if (matcher.ascii()) {
+    scan_ascii(text, matcher, limits, end, on_match);
+    return;
+  }
   matcher.reset();
   Index index = limits.from;
   text.for_each_chunk(limits.from, end - limits.from, [&](std::string_view chunk) {
@@ -286,8 +372,10 @@ class BlockBuilder {
 
  private:
   void emit(Index to) {
+    const std::size_t count = starts_.size();
     blocks_.push_back(MatchBlocks::block(to - block_start_, std::move(starts_)));
     starts_.clear();
+    starts_.reserve(count);  // the next block is likely alike
     block_start_ = to;
   }
 

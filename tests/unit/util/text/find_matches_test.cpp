@@ -127,6 +127,8 @@ class RandomTexts : public ::testing::Test {
 
 TEST_F(RandomTexts, OccurrencesAroundAPositionAgreeWithTheReference) {
   for (int round = 0; round < 200; ++round) {
+    // Long chunks too, where the search takes 16 bytes at a time.
+    tui::Text::set_max_leaf_bytes(round % 2 == 0 ? 16 : 4096);
     const std::u32string s = random_string(rng_() % 300);
     const FindQuery q = random_query();
     const FindMatches matches(tui::Text::from_u32(s), q, 1 + rng_() % 8);
@@ -149,6 +151,7 @@ TEST_F(RandomTexts, OccurrencesAroundAPositionAgreeWithTheReference) {
 
 TEST_F(RandomTexts, EditedTextsGetTheMatchesOfAFreshSearch) {
   for (int round = 0; round < 300; ++round) {
+    tui::Text::set_max_leaf_bytes(round % 3 == 0 ? 4096 : 16);
     std::u32string s = random_string(rng_() % 400);
     tui::Text text = tui::Text::from_u32(s);
     const FindQuery q = random_query();
