@@ -140,9 +140,9 @@ class Matcher {
   explicit Matcher(const FindQuery& query)
       : fold_(!query.match_case), needle_(query.text), start_bytes_(query.text, query.match_case) {
     for (char32_t& c : needle_) c = key(c);
-    // The Kelvin sign and the long s fold to "k" and "s": with those, an occurrence may not be ASCII.
-    ascii_ = std::all_of(needle_.begin(), needle_.end(),
-                         [&](char32_t c) { return c < 0x80 && !(fold_ && (c == U'k' || c == U's')); });
+    ascii_ = std::all_of(needle_.begin(), needle_.end(), [](char32_t c) { return c < 0x80; });
+    // The Kelvin sign and the long s fold to "k" and "s".
+    folds_into_ascii_ = fold_ && needle_.find_first_of(U"ks") != std::u32string::npos;
     failure_.assign(needle_.size(), 0);
     for (std::size_t i = 1, k = 0; i < needle_.size(); ++i) {
       while (k > 0 && needle_[i] != needle_[k]) k = failure_[k - 1];
@@ -152,15 +152,19 @@ class Matcher {
   }
 
   std::size_t size() const { return needle_.size(); }
-  // Whether every occurrence is made of ASCII bytes, so that bytes can be compared directly.
+  // Whether the needle is ASCII, so that occurrences made of ASCII bytes can be compared byte
+  // for byte.
   bool ascii() const { return ascii_; }
-  // Whether the ASCII needle occurs at p, whose n bytes are readable.
-  bool ascii_equal(const unsigned char* p) const {
+  enum class Bytes { DIFFER, EQUAL, UNSURE };
+  // Whether the ASCII needle occurs at p, whose n bytes are readable. UNSURE when a byte there
+  // begins a character that may fold into the needle's (the Kelvin sign, the long s).
+  Bytes ascii_equal(const unsigned char* p) const {
     for (std::size_t i = 0; i < needle_.size(); ++i) {
+      if (p[i] >= 0x80) return folds_into_ascii_ ? Bytes::UNSURE : Bytes::DIFFER;
       const unsigned char b = fold_ && p[i] >= 'A' && p[i] <= 'Z' ? p[i] + 32 : p[i];
-      if (b != needle_[i]) return false;
+      if (b != needle_[i]) return Bytes::DIFFER;
     }
-    return true;
+    return Bytes::EQUAL;
   }
   bool idle() const { return matched_ == 0; }
   void reset() { matched_ = 0; }
@@ -215,6 +219,7 @@ class Matcher {
 
   bool fold_;
   bool ascii_ = false;
+  bool folds_into_ascii_ = false;
   std::u32string needle_;
   std::vector<std::size_t> failure_;
   std::size_t matched_ = 0;
@@ -229,7 +234,8 @@ struct ScanLimits {
 
 // scan() for an ASCII needle: the places where a match may begin are taken 16 bytes at a time
 // and compared byte for byte, with the index of each counted from the continuation bytes
-// before it. A place too near a chunk's end to compare there is checked in the text.
+// before it. A place too near a chunk's end to compare there, or holding a character that may
+// fold into the needle's, is checked in the text.
 template <typename OnMatch>
 void scan_ascii(const tui::Text& text, const Matcher& matcher, const ScanLimits& limits, Index end, OnMatch&& on_match) {
   const std::size_t n = matcher.size();
@@ -245,7 +251,8 @@ void scan_ascii(const tui::Text& text, const Matcher& matcher, const ScanLimits&
       const Index at = chunk_start + byte - continuations_before;
       if (at >= limits.start_limit) return go_on = false;
       if (at < free) return true;
-      if (byte + n <= size ? matcher.ascii_equal(p + byte) : matcher.occurs_at(text, at)) {
+      const Matcher::Bytes bytes = byte + n <= size ? matcher.ascii_equal(p + byte) : Matcher::Bytes::UNSURE;
+      if (bytes == Matcher::Bytes::EQUAL || (bytes == Matcher::Bytes::UNSURE && matcher.occurs_at(text, at))) {
         free = at + step;
         go_on = on_match(at);
       }
