@@ -334,11 +334,12 @@ std::optional<Index> scan_first(const tui::Text& text, Matcher& matcher, const S
 }
 
 // Cuts a stretch of text, given its match starts in order, into blocks of about `block_chars`
-// characters. A block ends only where no match covers the text.
+// characters. A block ends only where no match covers the text. A block keeps its starts when
+// they are few; the text of one with more is searched again when they are asked for.
 class BlockBuilder {
  public:
   BlockBuilder(Index from, std::size_t needle, std::size_t block_chars)
-      : block_start_(from), free_(from), needle_(needle), block_chars_(block_chars) {}
+      : block_start_(from), free_(from), needle_(needle), block_chars_(block_chars), max_kept_(block_chars / 32) {}
 
   // Where the last match ends (or the stretch begins): no match covers the text from there.
   Index free() const { return free_; }
@@ -346,7 +347,11 @@ class BlockBuilder {
   // The next match start, at or after free().
   bool add(Index start) {
     while (start - block_start_ >= block_chars_) emit(std::max(free_, block_start_ + block_chars_));
-    starts_.push_back(static_cast<std::uint32_t>(start - block_start_));
+    if (++count_ <= max_kept_) {
+      starts_.push_back(static_cast<std::uint32_t>(start - block_start_));
+    } else if (!starts_.empty()) {
+      starts_ = {};
+    }
     free_ = start + needle_;
     return true;
   }
@@ -358,10 +363,15 @@ class BlockBuilder {
     if (at - block_start_ < block_chars_ / 2 && !blocks_.empty()) {
       const MatchBlocks::NodePtr last = blocks_.back();
       blocks_.pop_back();
-      std::vector<std::uint32_t> starts = last->starts();
-      for (const std::uint32_t start : starts_) starts.push_back(static_cast<std::uint32_t>(last->chars() + start));
-      blocks_.push_back(MatchBlocks::block(last->chars() + at - block_start_, std::move(starts)));
+      const std::size_t count = last->count() + count_;
+      std::vector<std::uint32_t> starts;
+      if (last->keeps_starts() && starts_.size() == count_ && count <= max_kept_) {
+        starts = last->starts();
+        for (const std::uint32_t start : starts_) starts.push_back(static_cast<std::uint32_t>(last->chars() + start));
+      }
+      blocks_.push_back(MatchBlocks::block(last->chars() + at - block_start_, count, std::move(starts)));
       starts_.clear();
+      count_ = 0;
       block_start_ = at;
       return;
     }
@@ -379,10 +389,10 @@ class BlockBuilder {
 
  private:
   void emit(Index to) {
-    const std::size_t count = starts_.size();
-    blocks_.push_back(MatchBlocks::block(to - block_start_, std::move(starts_)));
+    blocks_.push_back(MatchBlocks::block(to - block_start_, count_, std::move(starts_)));
     starts_.clear();
-    starts_.reserve(count);  // the next block is likely alike
+    starts_.reserve(std::min(count_, max_kept_));  // the next block is likely alike
+    count_ = 0;
     block_start_ = to;
   }
 
@@ -390,6 +400,8 @@ class BlockBuilder {
   Index free_;
   std::size_t needle_;
   std::size_t block_chars_;
+  std::size_t max_kept_;
+  std::size_t count_ = 0;
   std::vector<std::uint32_t> starts_;
   std::vector<MatchBlocks::NodePtr> blocks_;
 };
@@ -463,49 +475,82 @@ FindMatches FindMatches::extended(const FindQuery& longer) const {
   const std::size_t n = query_.text.size();
   const Matcher matcher(longer);
   BlockBuilder builder(0, longer.text.size(), block_chars_);
-  blocks_.for_each_block([&](Index block_start, const MatchBlocks::NodePtr& block) {
-    if (block->count() == 0 && builder.free() <= block_start) {
-      builder.close(block_start);
-      builder.append(block);
+  blocks_.for_each_block(0, text_.size(), [&](const MatchBlocks::Place& block) {
+    if (block.block().count() == 0 && builder.free() <= block.start) {
+      builder.close(block.start);
+      // A block of the shorter query's is one of the longer's: same length, no match.
+      builder.append(*block.node);
       return;
     }
     const auto check = [&](Index place) {
       if (place >= builder.free() && matcher.occurs_at(text_, place)) builder.add(place);
     };
-    for (const std::uint32_t start : block->starts()) {
-      check(block_start + start);
-      for (const std::size_t border : borders) check(block_start + start + n - border);
+    for (const std::uint32_t start : block_starts(block)) {
+      check(block.start + start);
+      for (const std::size_t border : borders) check(block.start + start + n - border);
     }
   });
   builder.close(text_.size());
   return FindMatches(text_, longer, block_chars_, builder.build());
 }
 
+std::vector<std::uint32_t> FindMatches::block_starts(const MatchBlocks::Place& place) const {
+  if (place.block().keeps_starts()) return place.block().starts();
+  std::vector<std::uint32_t> starts;
+  starts.reserve(place.block().count());
+  Matcher matcher(query_);
+  scan(text_, matcher, {.from = place.start, .start_limit = place.start + place.block().chars()}, [&](Index start) {
+    starts.push_back(static_cast<std::uint32_t>(start - place.start));
+    return true;
+  });
+  return starts;
+}
+
+std::size_t FindMatches::count_before(Index position) const {
+  if (position >= blocks_.chars()) return count();
+  const MatchBlocks::Place place = blocks_.block_at(position);
+  if (place.block().count() == 0) return place.before;
+  const std::vector<std::uint32_t> starts = block_starts(place);
+  return place.before +
+         static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), position - place.start) - starts.begin());
+}
+
+Index FindMatches::start(std::size_t rank) const {
+  const MatchBlocks::Place place = blocks_.block_with(rank);
+  return place.start + block_starts(place)[rank - place.before];
+}
+
 std::vector<Index> FindMatches::starts_between(Index from, Index to) const {
   std::vector<Index> starts;
-  blocks_.for_each_start(from, to, [&](Index start) { starts.push_back(start); });
+  blocks_.for_each_block(from, to, [&](const MatchBlocks::Place& place) {
+    if (place.block().count() == 0) return;
+    for (const std::uint32_t relative : block_starts(place)) {
+      const Index start = place.start + relative;
+      if (start >= from && start < to) starts.push_back(start);
+    }
+  });
   return starts;
 }
 
 std::size_t FindMatches::count_ending_at_or_before(Index position) const {
   const std::size_t n = query_.text.size();
   if (n == 0 || position < n) return 0;
-  return blocks_.count_before(position - n + 1);
+  return count_before(position - n + 1);
 }
 
 std::optional<Index> FindMatches::next_occurrence(Index from) const {
   if (query_.text.empty()) return std::nullopt;
   const std::size_t n = query_.text.size();
-  const std::size_t before = blocks_.count_before(from);
+  const std::size_t before = count_before(from);
   if (before > 0) {
     // `from` may lie inside a match: an occurrence overlapping it may come first.
-    if (const Index previous = blocks_.start(before - 1); previous + n > from) {
+    if (const Index previous = start(before - 1); previous + n > from) {
       Matcher matcher(query_);
       if (const auto found = scan_first(text_, matcher, {.from = from, .start_limit = previous + n})) return found;
     }
   }
   if (before == count()) return std::nullopt;
-  return blocks_.start(before);
+  return start(before);
 }
 
 std::optional<Index> FindMatches::previous_occurrence(Index before) const {
@@ -514,7 +559,7 @@ std::optional<Index> FindMatches::previous_occurrence(Index before) const {
   const std::size_t ending = count_ending_at_or_before(before);
   if (ending == 0) return std::nullopt;
   // An occurrence ending later than the last such match overlaps it.
-  const Index last = blocks_.start(ending - 1);
+  const Index last = start(ending - 1);
   std::optional<Index> found;
   Matcher matcher(query_);
   scan(text_, matcher, {.from = last + 1, .start_limit = std::min(last + n, before - n + 1), .overlapping = true},

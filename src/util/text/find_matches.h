@@ -4,6 +4,7 @@
 // case must match. The matches are the occurrences found left to right, each search starting
 // again after the end of the previous match, so matches never overlap.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,11 @@ class FindMatches {
 
  private:
   FindMatches(tui::Text text, FindQuery query, std::size_t block_chars, MatchBlocks blocks);
+
+  // The starts of one block, relative to its start: kept, or found again.
+  std::vector<std::uint32_t> block_starts(const MatchBlocks::Place& place) const;
+  std::size_t count_before(tui::Index position) const;
+  tui::Index start(std::size_t rank) const;
 
   tui::Text text_;
   FindQuery query_;

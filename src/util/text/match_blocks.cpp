@@ -62,47 +62,23 @@ NodePtr build_balanced(std::vector<NodePtr>::const_iterator first, std::vector<N
   return node(build_balanced(first, mid), build_balanced(mid, last));
 }
 
-void visit_starts(const Node& n, Index base, Index from, Index to, const std::function<void(Index)>& visit) {
-  if (n.count() == 0 || to <= base || from >= base + n.chars()) return;
-  if (n.is_block()) {
-    const auto& starts = n.starts();
-    const auto first = from <= base ? starts.begin() : std::lower_bound(starts.begin(), starts.end(), from - base);
-    for (auto it = first; it != starts.end() && base + *it < to; ++it) visit(base + *it);
-    return;
-  }
-  visit_starts(*n.left(), base, from, to, visit);
-  visit_starts(*n.right(), base + n.left()->chars(), from, to, visit);
-}
-
-// The block holding `position` (< n.chars()) and where it begins.
-std::pair<Index, const Node*> block_at(const Node& root, Index position) {
-  const Node* n = &root;
-  Index base = 0;
-  while (!n->is_block()) {
-    const std::size_t left_chars = n->left()->chars();
-    if (position < base + left_chars) {
-      n = n->left().get();
-    } else {
-      base += left_chars;
-      n = n->right().get();
-    }
-  }
-  return {base, n};
-}
-
-void visit_blocks(const NodePtr& n, Index base, const std::function<void(Index, const NodePtr&)>& visit) {
+void visit_blocks(const NodePtr& n, MatchBlocks::Place place, Index from, Index to,
+                  const std::function<void(const MatchBlocks::Place&)>& visit) {
+  if (to <= place.start || from >= place.start + n->chars()) return;
   if (n->is_block()) {
-    visit(base, n);
+    place.node = &n;
+    visit(place);
     return;
   }
-  visit_blocks(n->left(), base, visit);
-  visit_blocks(n->right(), base + n->left()->chars(), visit);
+  visit_blocks(n->left(), place, from, to, visit);
+  visit_blocks(n->right(), {place.start + n->left()->chars(), place.before + n->left()->count(), nullptr}, from, to,
+               visit);
 }
 
 }  // namespace
 
-Node::Node(std::size_t chars, std::vector<std::uint32_t> starts)
-    : starts_(std::move(starts)), chars_(chars), count_(starts_.size()) {}
+Node::Node(std::size_t chars, std::size_t count, std::vector<std::uint32_t> starts)
+    : starts_(std::move(starts)), chars_(chars), count_(count) {}
 
 Node::Node(NodePtr left, NodePtr right)
     : left_(std::move(left)),
@@ -111,8 +87,8 @@ Node::Node(NodePtr left, NodePtr right)
       count_(left_->count() + right_->count()),
       height_(1 + std::max(left_->height(), right_->height())) {}
 
-NodePtr MatchBlocks::block(std::size_t chars, std::vector<std::uint32_t> starts) {
-  return std::make_shared<const Node>(chars, std::move(starts));
+NodePtr MatchBlocks::block(std::size_t chars, std::size_t count, std::vector<std::uint32_t> starts) {
+  return std::make_shared<const Node>(chars, count, std::move(starts));
 }
 
 MatchBlocks MatchBlocks::from_blocks(const std::vector<NodePtr>& blocks) {
@@ -127,59 +103,54 @@ std::size_t MatchBlocks::chars() const { return root_ ? root_->chars() : 0; }
 
 std::size_t MatchBlocks::count() const { return root_ ? root_->count() : 0; }
 
-std::size_t MatchBlocks::count_before(Index position) const {
-  if (position >= chars()) return count();
-  std::size_t before = 0;
-  const Node* n = root_.get();
-  Index base = 0;
-  while (!n->is_block()) {
-    const Node& left = *n->left();
-    if (position < base + left.chars()) {
+MatchBlocks::Place MatchBlocks::block_at(Index position) const {
+  Place place;
+  const NodePtr* n = &root_;
+  while (!(*n)->is_block()) {
+    const NodePtr& left = (*n)->left();
+    if (position < place.start + left->chars()) {
       n = &left;
     } else {
-      before += left.count();
-      base += left.chars();
-      n = n->right().get();
+      place.start += left->chars();
+      place.before += left->count();
+      n = &(*n)->right();
     }
   }
-  const auto& starts = n->starts();
-  return before + static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), position - base) - starts.begin());
+  place.node = n;
+  return place;
 }
 
-Index MatchBlocks::start(std::size_t rank) const {
+MatchBlocks::Place MatchBlocks::block_with(std::size_t rank) const {
   if (rank >= count()) throw std::out_of_range("no match with that rank");
-  const Node* n = root_.get();
-  Index base = 0;
-  while (!n->is_block()) {
-    const Node& left = *n->left();
-    if (rank < left.count()) {
+  Place place;
+  const NodePtr* n = &root_;
+  while (!(*n)->is_block()) {
+    const NodePtr& left = (*n)->left();
+    if (rank < place.before + left->count()) {
       n = &left;
     } else {
-      rank -= left.count();
-      base += left.chars();
-      n = n->right().get();
+      place.start += left->chars();
+      place.before += left->count();
+      n = &(*n)->right();
     }
   }
-  return base + n->starts()[rank];
+  place.node = n;
+  return place;
 }
 
-void MatchBlocks::for_each_start(Index from, Index to, const std::function<void(Index)>& visit) const {
-  if (root_) visit_starts(*root_, 0, from, to, visit);
-}
-
-void MatchBlocks::for_each_block(const std::function<void(Index, const NodePtr&)>& visit) const {
-  if (root_) visit_blocks(root_, 0, visit);
+void MatchBlocks::for_each_block(Index from, Index to, const std::function<void(const Place&)>& visit) const {
+  if (root_) visit_blocks(root_, {}, from, to, visit);
 }
 
 Index MatchBlocks::boundary_at_or_before(Index position) const {
   if (position >= chars()) return chars();
-  return block_at(*root_, position).first;
+  return block_at(position).start;
 }
 
 Index MatchBlocks::boundary_at_or_after(Index position) const {
   if (position >= chars()) return chars();
-  const auto [base, block] = block_at(*root_, position);
-  return base == position ? base : base + block->chars();
+  const Place place = block_at(position);
+  return place.start == position ? position : place.start + place.block().chars();
 }
 
 MatchBlocks MatchBlocks::before(Index boundary) const { return MatchBlocks(split(root_, boundary).first); }

@@ -18,10 +18,12 @@ class MatchBlocks {
   class Node;
   using NodePtr = std::shared_ptr<const Node>;
 
-  // A block of `chars` characters (at least one) with its starts, relative to its own start and
-  // ascending. Relative starts fit 32 bits: a block is never much longer than the find text plus
-  // the few thousand characters blocks are cut at.
-  static NodePtr block(std::size_t chars, std::vector<std::uint32_t> starts);
+  // A block of `chars` characters (at least one) holding `count` matches, with their starts
+  // relative to its own start and ascending, or without them (empty `starts`) where a block
+  // holds so many that searching it again when asked is cheaper than keeping them. Relative
+  // starts fit 32 bits: a block is never much longer than the find text plus the few thousand
+  // characters blocks are cut at.
+  static NodePtr block(std::size_t chars, std::size_t count, std::vector<std::uint32_t> starts);
 
   MatchBlocks() = default;
   // The blocks in order.
@@ -30,14 +32,20 @@ class MatchBlocks {
 
   std::size_t chars() const;
   std::size_t count() const;
-  // The starts before `position`.
-  std::size_t count_before(tui::Index position) const;
-  // The start that `rank` starts precede; rank < count().
-  tui::Index start(std::size_t rank) const;
-  // Visits the starts in [from, to) in order.
-  void for_each_start(tui::Index from, tui::Index to, const std::function<void(tui::Index)>& visit) const;
-  // Visits the blocks in order with the position each begins at.
-  void for_each_block(const std::function<void(tui::Index, const NodePtr&)>& visit) const;
+
+  // A block, where it begins and how many matches the blocks before it hold.
+  struct Place {
+    tui::Index start = 0;
+    std::size_t before = 0;
+    const NodePtr* node = nullptr;
+    const Node& block() const { return **node; }
+  };
+  // The block holding `position` (< chars()).
+  Place block_at(tui::Index position) const;
+  // The block holding the match that `rank` matches precede (rank < count()).
+  Place block_with(std::size_t rank) const;
+  // Visits in order the blocks that reach into [from, to).
+  void for_each_block(tui::Index from, tui::Index to, const std::function<void(const Place&)>& visit) const;
 
   // The nearest place where one block ends and the next begins (the text's start and end count).
   tui::Index boundary_at_or_before(tui::Index position) const;
@@ -53,14 +61,16 @@ class MatchBlocks {
 
 class MatchBlocks::Node {
  public:
-  Node(std::size_t chars, std::vector<std::uint32_t> starts);
+  Node(std::size_t chars, std::size_t count, std::vector<std::uint32_t> starts);
   Node(NodePtr left, NodePtr right);
 
   bool is_block() const { return height_ == 0; }
   std::size_t chars() const { return chars_; }
   std::size_t count() const { return count_; }
   int height() const { return height_; }
-  const std::vector<std::uint32_t>& starts() const { return starts_; }  // blocks only
+  // Blocks only: the kept starts, and whether they are kept.
+  const std::vector<std::uint32_t>& starts() const { return starts_; }
+  bool keeps_starts() const { return starts_.size() == count_; }
   const NodePtr& left() const { return left_; }
   const NodePtr& right() const { return right_; }
 

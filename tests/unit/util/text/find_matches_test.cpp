@@ -131,7 +131,7 @@ TEST_F(RandomTexts, OccurrencesAroundAPositionAgreeWithTheReference) {
     tui::Text::set_max_leaf_bytes(round % 2 == 0 ? 16 : 4096);
     const std::u32string s = random_string(rng_() % 300);
     const FindQuery q = random_query();
-    const FindMatches matches(tui::Text::from_u32(s), q, 1 + rng_() % 8);
+    const FindMatches matches(tui::Text::from_u32(s), q, round % 3 == 0 ? 64 + rng_() % 64 : 1 + rng_() % 8);
     ASSERT_EQ(matches.starts(), naive_matches(s, q));
     for (Index at = 0; at <= s.size(); ++at) {
       std::optional<Index> next, previous;
@@ -155,7 +155,8 @@ TEST_F(RandomTexts, EditedTextsGetTheMatchesOfAFreshSearch) {
     std::u32string s = random_string(rng_() % 400);
     tui::Text text = tui::Text::from_u32(s);
     const FindQuery q = random_query();
-    FindMatches matches(text, q, round % 2 == 0 ? FindMatches::BLOCK_CHARS : 1 + rng_() % 8);
+    const std::size_t block_chars[] = {FindMatches::BLOCK_CHARS, 1 + rng_() % 8, 64 + rng_() % 64};
+    FindMatches matches(text, q, block_chars[round % 3]);
     for (int edit = 0; edit < 8; ++edit) {
       const Index at = s.empty() ? 0 : rng_() % (s.size() + 1);
       const std::size_t removed = std::min<std::size_t>(rng_() % 6, s.size() - at);
@@ -197,7 +198,8 @@ TEST_P(FindEdit, EditedMatchesEqualAFreshSearchWhateverTheBlocks) {
   const std::u32string edited = c.text.substr(0, c.at) + c.insert + c.text.substr(c.at + c.erase);
   const tui::Text before = tui::Text::from_u32(c.text);
   const tui::Text after = before.erase(c.at, c.erase).insert(c.at, c.insert);
-  for (const std::size_t block_chars : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, FindMatches::BLOCK_CHARS}) {
+  // Blocks of a few characters, blocks that keep a few of their starts, whole texts in one.
+  for (const std::size_t block_chars : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{64}, FindMatches::BLOCK_CHARS}) {
     const FindMatches updated = FindMatches(before, c.query, block_chars).updated(after);
     EXPECT_EQ(updated.starts(), naive_matches(edited, c.query)) << c.what << ", blocks of " << block_chars;
     EXPECT_EQ(updated.count(), naive_matches(edited, c.query).size()) << c.what << ", blocks of " << block_chars;
@@ -250,7 +252,7 @@ TEST_F(SparseTexts, AFindTextTypedFurtherGetsTheMatchesOfAFreshSearch) {
     const tui::Text text = tui::Text::from_u32(s);
     const auto& [shorter, longer] = EXTENSIONS[round % EXTENSIONS.size()];
     const bool match_case = round % 3 == 0;
-    const FindMatches base(text, {shorter, match_case}, 1 + rng_() % 6);
+    const FindMatches base(text, {shorter, match_case}, round % 2 == 0 ? 1 + rng_() % 6 : 64 + rng_() % 200);
     const FindMatches extended = base.extended({longer, match_case});
     ASSERT_EQ(extended.starts(), naive_matches(s, {longer, match_case})) << "round " << round;
     // The result follows later edits like any other.
