@@ -346,7 +346,7 @@ class BlockBuilder {
 
   // The next match start, at or after free().
   bool add(Index start) {
-    while (start - block_start_ >= block_chars_) emit(std::max(free_, block_start_ + block_chars_));
+    if (start - block_start_ >= block_chars_) cut_before(start);
     if (++count_ <= max_kept_) {
       starts_.push_back(static_cast<std::uint32_t>(start - block_start_));
     } else if (!starts_.empty()) {
@@ -358,7 +358,7 @@ class BlockBuilder {
 
   // Ends the stretch at `at`, at or after free(). A short last block joins the one before.
   void close(Index at) {
-    while (at - block_start_ >= block_chars_) emit(std::max(free_, block_start_ + block_chars_));
+    cut_before(at);
     if (at == block_start_) return;
     if (at - block_start_ < block_chars_ / 2 && !blocks_.empty()) {
       const MatchBlocks::NodePtr last = blocks_.back();
@@ -388,6 +388,11 @@ class BlockBuilder {
   MatchBlocks build() const { return MatchBlocks::from_blocks(blocks_); }
 
  private:
+  // Ends blocks while they reach their length before `at`, which no match covers.
+  [[gnu::noinline]] void cut_before(Index at) {
+    while (at - block_start_ >= block_chars_) emit(std::max(free_, block_start_ + block_chars_));
+  }
+
   void emit(Index to) {
     blocks_.push_back(MatchBlocks::block(to - block_start_, count_, std::move(starts_)));
     starts_.clear();
