@@ -473,10 +473,10 @@ FindMatches FindMatches::updated(const tui::Text& text) const {
 // that one is either a match or begins inside the match before it, where a border of the
 // shorter text ends it. Those places are the candidates, checked in order.
 FindMatches FindMatches::extended(const FindQuery& longer) const {
-  const Matcher shorter(query_);
-  const std::vector<std::size_t> borders = shorter.borders();
+  if (query_.text.empty()) return FindMatches(text_, longer, block_chars_);
+  const std::vector<std::size_t> borders = Matcher(query_).borders();
   const std::size_t candidates = count() * (1 + borders.size());
-  if (query_.text.empty() || candidates > text_.size() / CHARS_PER_CHECK) return FindMatches(text_, longer, block_chars_);
+  if (candidates > text_.size() / CHARS_PER_CHECK) return FindMatches(text_, longer, block_chars_);
   const std::size_t n = query_.text.size();
   const Matcher matcher(longer);
   BlockBuilder builder(0, longer.text.size(), block_chars_);
