@@ -421,8 +421,9 @@ MatchBlocks scan_all(const tui::Text& text, const FindQuery& query, std::size_t 
 }
 
 // An extended find text is checked at each candidate place instead of searching the text when
-// a check costs less than searching this many characters.
-constexpr std::size_t CHARS_PER_CHECK = 256;
+// there are fewer candidates than one per this many characters: a check in the tree costs about
+// as much as searching that many.
+constexpr std::size_t CHARS_PER_CHECK = 2048;
 
 }  // namespace
 

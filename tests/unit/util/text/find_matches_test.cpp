@@ -236,8 +236,8 @@ class SparseTexts : public RandomTexts {
   std::u32string sparse_text() {
     std::u32string s;
     for (int piece = 0; piece < 6; ++piece) {
-      s += std::u32string(2000 + rng_() % 500, U'.');
-      s += random_string(rng_() % 12);
+      s += std::u32string(12000 + rng_() % 500, U'.');
+      s += random_string(rng_() % 10);
     }
     return s;
   }
