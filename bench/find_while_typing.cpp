@@ -134,8 +134,8 @@ BENCHMARK(BM_KeystrokeToFrame)
     ->Args({200, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The last letter of the search text typed and taken back in the find field: every keystroke is
-// a new search of the whole text.
+// The last letter of the search text typed and taken back in the find field, over and over: the
+// cached answers for both find texts serve every keystroke after the first two.
 void BM_TypingInFindField(benchmark::State& state) {
   Editor editor(static_cast<std::size_t>(state.range(0)), true);
   const std::string full = SEARCH_TEXT;
