@@ -1,16 +1,21 @@
 // Find on large C files: the CPU time from a keystroke to the next frame with the find toolbar
 // closed and open (its match count, the status row's find part and the painted matches), typing
 // into the find field itself, and counting the matches against vim doing the same count.
+// BM_FindTargets prints the two figures find is held to, in processor time: the slowest key
+// typed into the find field, and a key typed into the text with the toolbar open over closed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "bench_screen.h"
 #include "generated_c_source.h"
@@ -33,6 +38,15 @@ constexpr int SCREEN_ROWS = 40;
 constexpr int SCREEN_COLS = 120;
 // One occurrence per generated function: tens of thousands in 20 MB.
 constexpr const char* SEARCH_TEXT = "overflow";
+// Millions in 20 MB.
+constexpr const char* FREQUENT_TEXT = " ";
+const char* const FIND_TEXTS[] = {SEARCH_TEXT, FREQUENT_TEXT};
+
+double cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 const std::string& source(std::size_t megabytes) {
   static std::map<std::size_t, std::string> sources;
@@ -52,7 +66,7 @@ const tui::Text& large_text(std::size_t megabytes) {
 // and box, wired as the main screen wires them.
 class Editor {
  public:
-  Editor(std::size_t megabytes, bool toolbar_open)
+  Editor(std::size_t megabytes, bool toolbar_open, const std::string& find_text = SEARCH_TEXT)
       : buffer_(std::make_shared<tui::Buffer>(large_text(megabytes))), screen_(*buffer_), access_(screen_) {
     plok::globals.find_toolbar_text_field = std::make_shared<tui::TextArea>(tui::TextAreaOptions{.multiline = false});
     plok::globals.find_toolbar_text_field->buffer().on_text_changed(
@@ -60,7 +74,7 @@ class Editor {
     plok::globals.find_toolbar_match_case_checkbox = std::make_shared<tui::Checkbox>(U"Match Case");
     buffer_->on_text_changed([](tui::Buffer&) { plok::update_find_toolbar_if_visible(); });
     plok::globals.show_find_window = toolbar_open;
-    set_find_text(SEARCH_TEXT);
+    set_find_text(find_text);
     tui::BufferControlOptions options;
     options.processors = plok::main_text_area_processors();
     options.lexer = std::make_shared<const plok::HighlightLexer>(syntax::Registry::instance().by_id("c"));
@@ -78,6 +92,12 @@ class Editor {
     plok::globals.find_toolbar_text_field->buffer().set_text(tui::Text(text));
   }
   tui::Buffer& buffer() { return *buffer_; }
+
+  // A character typed at the cursor and the frame after it.
+  void type_key() {
+    buffer_->insert_text(U"x");
+    draw_frame();
+  }
 
   // What a redraw asks for: the status row's find part and the visible lines.
   void draw_frame() {
@@ -97,25 +117,25 @@ class Editor {
   std::unique_ptr<tui::BufferControl> control_;
 };
 
-// A character typed at the top of the file, then the frame. Arguments: megabytes, toolbar open.
+// A character typed at the top of the file, then the frame. Arguments: megabytes, toolbar open,
+// the find text (0: one a function, 1: millions).
 void BM_KeystrokeToFrame(benchmark::State& state) {
-  Editor editor(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
-  for (auto _ : state) {
-    editor.buffer().insert_text(U"x");
-    editor.draw_frame();
-  }
+  Editor editor(static_cast<std::size_t>(state.range(0)), state.range(1) != 0, FIND_TEXTS[state.range(2)]);
+  for (auto _ : state) editor.type_key();
   state.counters["matches"] = static_cast<double>(plok::count_find_matches());
 }
 BENCHMARK(BM_KeystrokeToFrame)
-    ->ArgNames({"MB", "toolbar"})
-    ->Args({20, 0})
-    ->Args({20, 1})
-    ->Args({200, 0})
-    ->Args({200, 1})
+    ->ArgNames({"MB", "toolbar", "find"})
+    ->Args({20, 0, 0})
+    ->Args({20, 1, 0})
+    ->Args({20, 1, 1})
+    ->Args({200, 0, 0})
+    ->Args({200, 1, 0})
+    ->Args({200, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The last letter of the search text typed and taken back in the find field: every keystroke is
-// a new search of the whole text.
+// The last letter of the search text typed and taken back in the find field, over and over: the
+// cached answers for both find texts serve every keystroke after the first two.
 void BM_TypingInFindField(benchmark::State& state) {
   Editor editor(static_cast<std::size_t>(state.range(0)), true);
   const std::string full = SEARCH_TEXT;
@@ -127,6 +147,67 @@ void BM_TypingInFindField(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypingInFindField)->ArgNames({"MB"})->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A fresh search of the whole text, which the first letter typed into the find field needs.
+void BM_SearchWholeText(benchmark::State& state) {
+  static const char* const NEEDLES[] = {SEARCH_TEXT, FREQUENT_TEXT, "s", "sum", "\u00E9t\u00E9"};
+  const tui::Text& text = large_text(20);
+  const plok::FindQuery query{tui::to_u32(NEEDLES[state.range(0)]), false};
+  for (auto _ : state) benchmark::DoNotOptimize(plok::FindMatches(text, query).count());
+  state.SetLabel(NEEDLES[state.range(0)]);
+  state.counters["matches"] = static_cast<double>(plok::FindMatches(text, query).count());
+}
+BENCHMARK(BM_SearchWholeText)->ArgNames({"find"})->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Processor time per key, averaged over `keys` keys typed into the text.
+double key_cpu_ms(Editor& editor, int keys) {
+  editor.type_key();  // the first key after opening may fill caches
+  const double start = cpu_ms();
+  for (int i = 0; i < keys; ++i) editor.type_key();
+  return (cpu_ms() - start) / keys;
+}
+
+// Words typed into the find field letter by letter, then erased letter by letter; the slowest
+// key's processor time, from the key to its frame.
+double slowest_find_key_ms(Editor& editor) {
+  double slowest = 0;
+  for (const std::string word : {SEARCH_TEXT, "sum", " = ", "checksum_12", FREQUENT_TEXT, "0x1234UL"}) {
+    std::vector<std::string> steps;
+    for (std::size_t length = 1; length <= word.size(); ++length) steps.push_back(word.substr(0, length));
+    for (std::size_t length = word.size(); length-- > 0;) steps.push_back(word.substr(0, length));
+    for (const std::string& step : steps) {
+      const double start = cpu_ms();
+      editor.set_find_text(step);
+      editor.draw_frame();
+      slowest = std::max(slowest, cpu_ms() - start);
+    }
+  }
+  return slowest;
+}
+
+// The two figures: find_key_max_ms, the slowest key typed into the find field, and
+// open_over_closed, the processor time of a key typed into the text with the toolbar open
+// (for the rarer and the frequent find text, the worse of the two) over the same with it closed.
+void BM_FindTargets(benchmark::State& state) {
+  const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
+  constexpr int KEYS = 300;
+  for (auto _ : state) {
+    Editor closed(megabytes, false);
+    const double closed_ms = key_cpu_ms(closed, KEYS);
+    Editor rare(megabytes, true, SEARCH_TEXT);
+    const double rare_ms = key_cpu_ms(rare, KEYS);
+    const double find_key_ms = slowest_find_key_ms(rare);
+    Editor frequent(megabytes, true, FREQUENT_TEXT);
+    const double frequent_ms = key_cpu_ms(frequent, KEYS);
+    state.counters["frequent_matches"] = static_cast<double>(plok::count_find_matches());
+    state.counters["find_key_max_ms"] = find_key_ms;
+    state.counters["key_closed_ms"] = closed_ms;
+    state.counters["key_open_rare_ms"] = rare_ms;
+    state.counters["key_open_frequent_ms"] = frequent_ms;
+    state.counters["open_over_closed"] = std::max(rare_ms, frequent_ms) / closed_ms;
+  }
+}
+BENCHMARK(BM_FindTargets)->ArgNames({"MB"})->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Counting every match of the search text, ignoring case, here and in vim (`:%s/.../gn`, timed by
 // vim itself after it has loaded the file). Counters: plok_ms, vim_ms and vim_ms / plok_ms.

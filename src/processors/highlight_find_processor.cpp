@@ -49,11 +49,10 @@ std::vector<Mark> piece_marks(const tui::TransformationInput& input, const LineC
   const std::size_t length = query.text.size();
   const tui::Index first = piece_start >= length ? piece_start - length + 1 : 0;
   const tui::Index cursor = input.document.cursor_position();
-  const auto& starts = matches->starts();
-  for (auto it = std::lower_bound(starts.begin(), starts.end(), first); it != starts.end() && *it < piece_end; ++it) {
-    const tui::Index from = std::max(*it, piece_start);
-    const tui::Index to = std::min(*it + length, piece_end);
-    marks.push_back({from - piece_start, to - piece_start, *it <= cursor && cursor < *it + length});
+  for (const tui::Index start : matches->starts_between(first, piece_end)) {
+    const tui::Index from = std::max(start, piece_start);
+    const tui::Index to = std::min(start + length, piece_end);
+    marks.push_back({from - piece_start, to - piece_start, start <= cursor && cursor < start + length});
   }
   return marks;
 }

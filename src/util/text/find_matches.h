@@ -4,6 +4,7 @@
 // case must match. The matches are the occurrences found left to right, each search starting
 // again after the end of the previous match, so matches never overlap.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tui/text/text.h"
+#include "util/text/match_blocks.h"
 
 namespace plok {
 
@@ -20,20 +22,32 @@ struct FindQuery {
   bool operator==(const FindQuery&) const = default;
 };
 
-// The matches of one query in one text, with the questions the commands ask about them.
+// The matches of one query in one text, with the questions the commands ask about them. The
+// matches are kept in blocks of the text that no match crosses (MatchBlocks), so the matches of
+// an edited text search again only the blocks around the edit.
 class FindMatches {
  public:
-  FindMatches(tui::Text text, FindQuery query);
+  // Blocks are cut at about this many characters: an edit searches one or two of them again.
+  static constexpr std::size_t BLOCK_CHARS = 4096;
+
+  FindMatches(tui::Text text, FindQuery query, std::size_t block_chars = BLOCK_CHARS);
 
   // The same query over `text`, which is expected to differ from this one's text in one
-  // stretch: the matches before it are kept, those after it shifted, and only the stretch and
-  // what its change disturbs are searched again.
+  // stretch: the blocks before and after it are kept, and only the blocks it touches, and what
+  // its change disturbs after them, are searched again.
   FindMatches updated(const tui::Text& text) const;
+  // The matches of `longer`, whose text begins with this query's text, in the same text. Every
+  // occurrence of `longer` begins with one of this query, so when there are few of those only
+  // they are looked at; otherwise the text is searched afresh.
+  FindMatches extended(const FindQuery& longer) const;
 
   const tui::Text& text() const { return text_; }
   const FindQuery& query() const { return query_; }
-  const std::vector<tui::Index>& starts() const { return starts_; }
-  std::size_t count() const { return starts_.size(); }
+  std::size_t count() const { return blocks_.count(); }
+  // Every match start, in order.
+  std::vector<tui::Index> starts() const { return starts_between(0, tui::Text::npos); }
+  // The match starts in [from, to), in order.
+  std::vector<tui::Index> starts_between(tui::Index from, tui::Index to) const;
 
   // Matches that end at or before `position`: the matches a search of the text before it finds.
   std::size_t count_ending_at_or_before(tui::Index position) const;
@@ -44,15 +58,22 @@ class FindMatches {
   bool occurs_at(tui::Index position) const;
 
  private:
-  FindMatches(tui::Text text, FindQuery query, std::vector<tui::Index> starts);
+  FindMatches(tui::Text text, FindQuery query, std::size_t block_chars, MatchBlocks blocks);
+
+  // The starts of one block, relative to its start: kept, or found again.
+  std::vector<std::uint32_t> block_starts(const MatchBlocks::Place& place) const;
+  std::size_t count_before(tui::Index position) const;
+  tui::Index start(std::size_t rank) const;
 
   tui::Text text_;
   FindQuery query_;
-  std::vector<tui::Index> starts_;
+  std::size_t block_chars_;
+  MatchBlocks blocks_;
 };
 
-// The matches of `query` in `text`, from a cache of the last answer: asking again for the same
-// text and query costs nothing, and an edited text is searched only around the edit.
+// The matches of `query` in `text`, from a cache of the last answers: asking again for the same
+// text and query costs nothing, an edited text is searched only around the edit, a find text
+// typed further starts from the matches of the shorter one, and one typed back is remembered.
 std::shared_ptr<const FindMatches> find_matches(const tui::Text& text, const FindQuery& query);
 
 // The match starts in a short text such as one line.

@@ -1,7 +1,9 @@
 // The literal search of find and replace: what counts as an occurrence, the non-overlapping
-// count, and the cached, edit-following search checked against a plain reference.
+// count, and the cached search that follows edits and find texts typed further or back, checked
+// against a plain reference. Tiny blocks put block boundaries everywhere in short texts.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -125,9 +127,11 @@ class RandomTexts : public ::testing::Test {
 
 TEST_F(RandomTexts, OccurrencesAroundAPositionAgreeWithTheReference) {
   for (int round = 0; round < 200; ++round) {
+    // Long chunks too, where the search takes 16 bytes at a time.
+    tui::Text::set_max_leaf_bytes(round % 2 == 0 ? 16 : 4096);
     const std::u32string s = random_string(rng_() % 300);
     const FindQuery q = random_query();
-    const FindMatches matches(tui::Text::from_u32(s), q);
+    const FindMatches matches(tui::Text::from_u32(s), q, round % 3 == 0 ? 64 + rng_() % 64 : 1 + rng_() % 8);
     ASSERT_EQ(matches.starts(), naive_matches(s, q));
     for (Index at = 0; at <= s.size(); ++at) {
       std::optional<Index> next, previous;
@@ -147,10 +151,12 @@ TEST_F(RandomTexts, OccurrencesAroundAPositionAgreeWithTheReference) {
 
 TEST_F(RandomTexts, EditedTextsGetTheMatchesOfAFreshSearch) {
   for (int round = 0; round < 300; ++round) {
+    tui::Text::set_max_leaf_bytes(round % 3 == 0 ? 4096 : 16);
     std::u32string s = random_string(rng_() % 400);
     tui::Text text = tui::Text::from_u32(s);
     const FindQuery q = random_query();
-    FindMatches matches(text, q);
+    const std::size_t block_chars[] = {FindMatches::BLOCK_CHARS, 1 + rng_() % 8, 64 + rng_() % 64};
+    FindMatches matches(text, q, block_chars[round % 3]);
     for (int edit = 0; edit < 8; ++edit) {
       const Index at = s.empty() ? 0 : rng_() % (s.size() + 1);
       const std::size_t removed = std::min<std::size_t>(rng_() % 6, s.size() - at);
@@ -159,6 +165,7 @@ TEST_F(RandomTexts, EditedTextsGetTheMatchesOfAFreshSearch) {
       text = text.erase(at, removed).insert(at, inserted);
       matches = matches.updated(text);
       ASSERT_EQ(matches.starts(), naive_matches(s, q)) << "round " << round << " edit " << edit;
+      ASSERT_EQ(matches.count(), matches.starts().size());
     }
   }
 }
@@ -171,6 +178,105 @@ TEST_F(RandomTexts, AShiftedRunOfOneLetterIsSearchedAgainToTheEnd) {
   const FindQuery q{U"aa", true};
   const FindMatches updated = FindMatches(text, q).updated(text.insert(1, U"a"));
   EXPECT_EQ(updated.starts(), naive_matches(U"ba" + run, q));
+}
+
+struct EditCase {
+  const char* what;
+  std::u32string text;
+  FindQuery query;
+  Index at;
+  std::size_t erase;
+  std::u32string insert;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
+
+class FindEdit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(FindEdit, EditedMatchesEqualAFreshSearchWhateverTheBlocks) {
+  const EditCase& c = GetParam();
+  const std::u32string edited = c.text.substr(0, c.at) + c.insert + c.text.substr(c.at + c.erase);
+  const tui::Text before = tui::Text::from_u32(c.text);
+  const tui::Text after = before.erase(c.at, c.erase).insert(c.at, c.insert);
+  // Blocks of a few characters, blocks that keep a few of their starts, whole texts in one.
+  for (const std::size_t block_chars : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{64}, FindMatches::BLOCK_CHARS}) {
+    const FindMatches updated = FindMatches(before, c.query, block_chars).updated(after);
+    EXPECT_EQ(updated.starts(), naive_matches(edited, c.query)) << c.what << ", blocks of " << block_chars;
+    EXPECT_EQ(updated.count(), naive_matches(edited, c.query).size()) << c.what << ", blocks of " << block_chars;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindEdit,
+    ::testing::Values(
+        EditCase{"a match made at the start", U"bc abc", {U"abc", true}, 0, 0, U"a"},
+        EditCase{"a match made at the end", U"abc ab", {U"abc", true}, 6, 0, U"c"},
+        EditCase{"the last character erased", U"ab abc", {U"abc", true}, 5, 1, U""},
+        EditCase{"everything erased", U"aaaa", {U"a", true}, 0, 4, U""},
+        EditCase{"typed into an empty text", U"", {U"ab", false}, 0, 0, U"xAby"},
+        EditCase{"two halves joined over a gap", U"ab----cd ab cd", {U"bc", true}, 2, 4, U""},
+        EditCase{"a match broken in its middle", U"xxabcxx abc", {U"abc", true}, 3, 1, U""},
+        EditCase{"a run of one letter shifted by one", U"b" + std::u32string(40, U'a'), {U"aa", true}, 1, 0, U"a"},
+        EditCase{"a shifted run whose pairs realign later", U"baaaaaaaaaXaaaa", {U"aa", true}, 1, 0, U"a"},
+        EditCase{"overlapping occurrences, the first taken", U"abababab", {U"aba", true}, 0, 1, U"x"},
+        EditCase{"an edit far behind the last match", U"ab ab ----------", {U"ab", true}, 14, 1, U"ab"},
+        EditCase{"case ignored", U"Word wORD woRd", {U"word", false}, 5, 0, U"WO"},
+        EditCase{"case kept", U"Word wORD word", {U"word", true}, 10, 1, U"W"},
+        EditCase{"folded characters", U"ſeal \u212Aelvin Σα", {U"sEAL", false}, 0, 1, U"S"},
+        EditCase{"a find text over a line break", U"end\nstart end start", {U"d\ns", true}, 13, 1, U"\n"},
+        EditCase{"a line break taken out of a match", U"end\nstart end\nstart", {U"d\ns", true}, 3, 1, U""},
+        EditCase{"an empty find text", U"abc", {U"", false}, 1, 0, U"a"},
+        EditCase{"a long find text", U"abcdefgh abcdefgh", {U"abcdefgh", true}, 9, 1, U"-"}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return "case" + std::to_string(info.index); });
+
+// Texts long enough, and matches few enough, that a find text typed further is checked only at
+// the old matches.
+class SparseTexts : public RandomTexts {
+ protected:
+  std::u32string sparse_text() {
+    std::u32string s;
+    for (int piece = 0; piece < 6; ++piece) {
+      s += std::u32string(12000 + rng_() % 500, U'.');
+      s += random_string(rng_() % 10);
+    }
+    return s;
+  }
+};
+
+TEST_F(SparseTexts, AFindTextTypedFurtherGetsTheMatchesOfAFreshSearch) {
+  static const std::vector<std::pair<std::u32string, std::u32string>> EXTENSIONS = {
+      {U"a", U"aa"}, {U"a", U"aaa"}, {U"aa", U"aab"}, {U"ab", U"aba"}, {U"aba", U"abab"}, {U"b", U"ba\nb"},
+      {U"σ", U"σa"}, {U"k", U"kk"}, {U"ß", U"ßẞ"}, {U"a\n", U"a\na"}};
+  for (int round = 0; round < 60; ++round) {
+    const std::u32string s = sparse_text();
+    const tui::Text text = tui::Text::from_u32(s);
+    const auto& [shorter, longer] = EXTENSIONS[round % EXTENSIONS.size()];
+    const bool match_case = round % 3 == 0;
+    const FindMatches base(text, {shorter, match_case}, round % 2 == 0 ? 1 + rng_() % 6 : 64 + rng_() % 200);
+    const FindMatches extended = base.extended({longer, match_case});
+    ASSERT_EQ(extended.starts(), naive_matches(s, {longer, match_case})) << "round " << round;
+    // The result follows later edits like any other.
+    const Index at = rng_() % (s.size() + 1);
+    const std::u32string inserted = random_string(4);
+    ASSERT_EQ(extended.updated(text.insert(at, inserted)).starts(),
+              naive_matches(s.substr(0, at) + inserted + s.substr(at), {longer, match_case}));
+  }
+}
+
+TEST_F(SparseTexts, TheCacheFollowsFindTextsTypedAndErasedBetweenEdits) {
+  std::u32string s = sparse_text();
+  tui::Text text = tui::Text::from_u32(s);
+  const std::vector<std::u32string> typed = {U"a", U"ab", U"aba", U"ab", U"a", U"aB", U"aBa", U"", U"k", U"kK"};
+  for (int round = 0; round < 40; ++round) {
+    const FindQuery q{typed[round % typed.size()], round % 7 == 3};
+    ASSERT_EQ(find_matches(text, q)->starts(), naive_matches(s, q)) << "round " << round;
+    if (round % 3 == 2) {
+      const Index at = rng_() % (s.size() + 1);
+      const std::u32string inserted = random_string(3);
+      s = s.substr(0, at) + inserted + s.substr(at);
+      text = text.insert(at, inserted);
+    }
+  }
 }
 
 TEST(FindCache, FollowsTheTextAndTheQuery) {
