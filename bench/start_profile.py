@@ -7,7 +7,7 @@
       program's own file and each shared library, from /proc/PID/smaps.
   start_profile.py callgrind --out PATH [--rows R --cols C] -- PROGRAM ARGS... FILE
       the same under `valgrind --tool=callgrind`, dumping the profile when the first screen shows;
-      prints the instructions executed up to then.
+      prints the instructions each thread executed up to then (thread 1 draws the screen).
 """
 import argparse
 import os
@@ -77,7 +77,7 @@ def memory(args):
 
 def callgrind(args):
     needle = olf.squeeze(olf.first_line_of(args.argv[-1]))
-    argv = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={args.out}"] + args.argv
+    argv = ["valgrind", "--tool=callgrind", "--separate-threads=yes", f"--callgrind-out-file={args.out}"] + args.argv
     pid, master = olf.spawn(argv, args.rows, args.cols)
     try:
         if not wait_for_first_screen(pid, master, needle, 120):
@@ -93,7 +93,7 @@ def callgrind(args):
         with open(os.path.join(os.path.dirname(os.path.abspath(args.out)), dump)) as f:
             for line in f:
                 if line.startswith("summary:") or line.startswith("totals:"):
-                    print(f"{dump}: instructions {line.split()[1]}")
+                    print(f"{dump}: instructions {int(line.split()[1]):,}")
                     break
     return 0
 
