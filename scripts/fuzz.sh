@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-15}; shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(input_decoder style_markup lang_definition paint_file)
+[ ${#targets[@]} -gt 0 ] || targets=(input_decoder style_markup lang_definition paint_file word_pattern)
 build=$root/build-fuzz
 source "$root/scripts/compiler_cache.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \

@@ -54,16 +54,16 @@ void Context::compile_own() const {
     try {
       switch (def_.kind) {
         case ContextKind::Simple:
-          opener_ = Regex::cached(graph_.expand(def_.match, lang_), options_for(def_.match, lang_));
+          opener_ = Regex::deferred(graph_.expand(def_.match, lang_), options_for(def_.match, lang_));
           break;
         case ContextKind::Keyword: {
           RegexSource source;
           source.text = keyword_pattern(def_);
-          opener_ = Regex::cached(graph_.expand(source, lang_), options_for(source, lang_));
+          opener_ = Regex::deferred(graph_.expand(source, lang_), options_for(source, lang_));
           break;
         }
         case ContextKind::Container:
-          opener_ = Regex::cached(graph_.expand(def_.start, lang_), options_for(def_.start, lang_));
+          opener_ = Regex::deferred(graph_.expand(def_.start, lang_), options_for(def_.start, lang_));
           if (def_.end) {
             has_end_ = true;
             end_options_ = options_for(*def_.end, lang_);
@@ -100,7 +100,7 @@ std::shared_ptr<const Regex> Context::end_for(std::u32string_view line, const Ma
   }
 }
 
-const std::vector<Child>& Context::children() const {
+void Context::build_children() const {
   std::call_once(children_built_, [this] {
     std::vector<const Context*> splicing{this};
     graph_.append_children(*this, children_, splicing);
@@ -109,8 +109,8 @@ const std::vector<Child>& Context::children() const {
       const ContextDef& def = child.context->def();
       slots_.push_back(ChildSlot{child.context->opener(), def.once_only, def.first_line_only, def.extend_parent});
     }
+    children_ready_.store(true, std::memory_order_release);
   });
-  return children_;
 }
 
 // ---- ContextGraph ----
@@ -231,6 +231,9 @@ std::vector<std::string> ContextGraph::build_everything() const {
     const Context* context = pending.back();
     pending.pop_back();
     context->compile_own();
+    if (std::string error; context->opener() && !context->opener()->compiles(&error))
+      note(context->lang_.id + ":" + (context->def_.id.empty() ? std::string("(anonymous)") : context->def_.id) +
+           ": " + error);
     for (const Child& child : context->children())
       if (visited.insert(child.context).second) pending.push_back(child.context);
   }

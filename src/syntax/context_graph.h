@@ -3,6 +3,7 @@
 // References, group splicing and <replace> are resolved once per root language (a unit), since
 // replacements apply only within the unit that loads them. Regexes and child lists are built on
 // first use, so a large language costs only what a text actually reaches.
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -37,10 +38,13 @@ struct Child {
 
 // What the engine checks for every child on every step, kept flat.
 struct ChildSlot {
-  const Regex* opener = nullptr;  // null when it failed to compile
+  const Regex* opener = nullptr;  // null when its pattern could not be made
   bool once_only = false;
   bool first_line_only = false;
   bool extend_parent = true;
+
+  // Most children are none of these, and are looked at more quickly.
+  bool plain() const { return opener && !once_only && !first_line_only && extend_parent; }
 };
 
 class Context {
@@ -54,19 +58,24 @@ class Context {
   std::optional<TokenType> type() const { return type_; }
   const std::vector<SubPattern>& sub_patterns() const { return subs_; }
 
-  // The match (simple) or start (container) regex; null when it failed to compile.
+  // The match (simple) or start (container) regex, compiled when first searched (one that does not
+  // compile never matches); null when its pattern could not be made.
   const Regex* opener() const { return opener_.get(); }
   // The end regex for an instance opened by `start_match` on `line`.
   std::shared_ptr<const Regex> end_for(std::u32string_view line, const MatchGroups& start_match) const;
 
-  // The children with their own regexes compiled; built on first call.
-  const std::vector<Child>& children() const;
+  // The children, with their own regexes made; built on first call.
+  const std::vector<Child>& children() const {
+    if (!children_ready_.load(std::memory_order_acquire)) build_children();
+    return children_;
+  }
   // Parallel to children(); valid once children() has been called.
   const std::vector<ChildSlot>& child_slots() const { return slots_; }
 
  private:
   friend class ContextGraph;
   void compile_own() const;
+  void build_children() const;
 
   const ContextGraph& graph_;
   const LangDefinition& lang_;
@@ -82,6 +91,7 @@ class Context {
   mutable RegexOptions end_options_;
 
   mutable std::once_flag children_built_;
+  mutable std::atomic<bool> children_ready_{false};  // asked on every step, so cheaper than the flag
   mutable std::vector<Child> children_;
   mutable std::vector<ChildSlot> slots_;
 };

@@ -39,13 +39,19 @@ struct Candidate {
   const Regex* regex = nullptr;
 };
 
+struct LineWord {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::uint64_t hash = 0;  // WordPattern::hash of the word
+};
+
 // Per-thread scratch, reused from line to line.
 struct Scratch {
   std::vector<SearchHead> heads;     // by regex id
   std::vector<MatchGroups> matches;  // by regex id, valid where the head has a start
   std::uint64_t generation = 0;
   std::uint64_t words_generation = 0;  // the generation `words` was made for
-  std::vector<std::pair<std::size_t, std::size_t>> words;  // the line's maximal runs of word units
+  std::vector<LineWord> words;  // the line's maximal runs of word units
   std::vector<TokenType> paint;
   std::u32string clean_line;
   std::vector<Open> stack;
@@ -143,11 +149,13 @@ class LineRun {
   std::size_t next_listed_word(const Regex& regex, std::size_t from, MatchGroups& match) {
     if (s_.words_generation != s_.generation) find_words();
     auto word = std::lower_bound(s_.words.begin(), s_.words.end(), from,
-                                 [](const std::pair<std::size_t, std::size_t>& w, std::size_t p) { return w.first < p; });
-    for (; word != s_.words.end() && word->first <= stop_at_; ++word) {
-      if (!regex.lists_word(line_.substr(word->first, word->second - word->first))) continue;
-      match.offsets.assign({word->first, word->second});
-      return word->first;
+                                 [](const LineWord& w, std::size_t p) { return w.start < p; });
+    const WordPattern& pattern = *regex.word_pattern();
+    for (; word != s_.words.end() && word->start <= stop_at_; ++word) {
+      const std::size_t length = word->end - word->start;
+      if (!pattern.may_match(line_[word->start], line_[word->end - 1], length)) continue;
+      if (pattern.match(line_.substr(word->start, length), word->hash, word->start, &match.offsets))
+        return word->start;
     }
     return NPOS;
   }
@@ -162,7 +170,7 @@ class LineRun {
       }
       const std::size_t start = i;
       while (i < line_.size() && ascii_word_unit(line_[i])) ++i;
-      s_.words.emplace_back(start, i);
+      s_.words.push_back(LineWord{start, i, WordPattern::hash(line_.substr(start, i - start))});
     }
   }
 
@@ -211,19 +219,26 @@ class LineRun {
   }
 
   void pick_each(const Frame& current, const std::vector<ChildSlot>& slots, std::size_t own_end, Candidate& best) {
+    const bool nothing_held = bars_.empty() && skips_.empty();
     for (std::size_t i = 0; i < slots.size(); ++i) {
       const ChildSlot& slot = slots[i];
-      const Regex* regex = slot.opener;
-      if (!regex) continue;
-      if (slot.once_only && std::binary_search(current.once_used.begin(), current.once_used.end(), i)) continue;
-      if (slot.first_line_only && !first_line_) continue;
-      if (!bars_.empty() && listed(bars_, i)) continue;
-      const std::size_t from = skips_.empty() || !listed(skips_, i) ? pos_ : pos_ + 1;
-      if (from > line_.size()) continue;
-      const std::size_t start = next_start(*regex, from);
-      if (start == NPOS || start >= best.start) continue;
-      if (!slot.extend_parent && own_end == start) continue;
-      best = Candidate{Kind::Child, start, 0, i, regex};
+      std::size_t start = NPOS;
+      if (nothing_held && slot.plain()) {
+        start = next_start(*slot.opener, pos_);
+        if (start >= best.start) continue;
+      } else {
+        const Regex* regex = slot.opener;
+        if (!regex) continue;
+        if (slot.once_only && std::binary_search(current.once_used.begin(), current.once_used.end(), i)) continue;
+        if (slot.first_line_only && !first_line_) continue;
+        if (!bars_.empty() && listed(bars_, i)) continue;
+        const std::size_t from = skips_.empty() || !listed(skips_, i) ? pos_ : pos_ + 1;
+        if (from > line_.size()) continue;
+        start = next_start(*regex, from);
+        if (start == NPOS || start >= best.start) continue;
+        if (!slot.extend_parent && own_end == start) continue;
+      }
+      best = Candidate{Kind::Child, start, 0, i, slot.opener};
       if (start == pos_) break;  // later children lose the tie
     }
   }

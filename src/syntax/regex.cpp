@@ -8,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "base/utf8.h"
@@ -19,6 +20,8 @@ std::atomic<std::uint32_t> next_id{0};
 
 constexpr std::uint32_t OVECTOR_PAIRS = 128;
 constexpr std::uint32_t MATCH_LIMIT = 5'000'000;
+// Compiling to machine code costs about as much as this many searches with the interpreter save.
+constexpr std::uint32_t JIT_AFTER_SEARCHES = 64;
 
 // Per-thread scratch so that matching allocates nothing.
 struct MatchScratch {
@@ -48,28 +51,6 @@ MatchScratch& scratch() {
 
 pcre2_code* as_code(void* p) { return static_cast<pcre2_code*>(p); }
 
-// The words of `\b(?:a|b|...)\b` when every alternative is a plain run of ASCII word characters.
-std::vector<std::u32string> listed_words(std::string_view pattern) {
-  constexpr std::string_view OPEN = "\\b(?:";
-  constexpr std::string_view CLOSE = ")\\b";
-  if (pattern.size() <= OPEN.size() + CLOSE.size() || !pattern.starts_with(OPEN) || !pattern.ends_with(CLOSE))
-    return {};
-  const std::string_view inner = pattern.substr(OPEN.size(), pattern.size() - OPEN.size() - CLOSE.size());
-  std::vector<std::u32string> words(1);
-  for (const char c : inner) {
-    if (c == '|') {
-      if (words.back().empty()) return {};
-      words.emplace_back();
-    } else if (ascii_word_unit(static_cast<unsigned char>(c))) {
-      words.back().push_back(static_cast<char32_t>(c));
-    } else {
-      return {};
-    }
-  }
-  if (words.back().empty()) return {};
-  return words;
-}
-
 // Whether some inline option setting turns caseless matching on (or may, after a reset); the
 // pattern's information does not tell which of its units fold case.
 bool sets_caseless(std::string_view pattern) {
@@ -86,31 +67,6 @@ bool sets_caseless(std::string_view pattern) {
 
 }  // namespace
 
-struct Regex::WordList {
-  std::vector<std::u32string> words;  // sorted
-  std::bitset<128> first_units;
-  std::uint64_t lengths = 0;  // bit n: some word has n units (words longer than 63 set bit 63)
-
-  explicit WordList(std::vector<std::u32string> list) : words(std::move(list)) {
-    std::sort(words.begin(), words.end());
-    for (const std::u32string& w : words) {
-      first_units.set(w[0]);
-      lengths |= std::uint64_t{1} << std::min<std::size_t>(w.size(), 63);
-    }
-  }
-
-  bool has(std::u32string_view word) const {
-    if (!first_units.test(word[0]) || !(lengths & (std::uint64_t{1} << std::min<std::size_t>(word.size(), 63))))
-      return false;
-    return std::binary_search(words.begin(), words.end(), word,
-                              [](std::u32string_view a, std::u32string_view b) { return a < b; });
-  }
-};
-
-namespace {
-
-}  // namespace
-
 std::uint32_t RegexOptions::pcre2_flags() const {
   std::uint32_t flags = PCRE2_UTF | PCRE2_UCP;
   if (!case_sensitive) flags |= PCRE2_CASELESS;
@@ -120,40 +76,103 @@ std::uint32_t RegexOptions::pcre2_flags() const {
   return flags;
 }
 
-Regex::Regex(void* code, std::string pattern, RegexOptions options, std::uint32_t id)
-    : code_(code), pattern_(std::move(pattern)), options_(options), id_(id) {
+Regex::Regex(std::string pattern, RegexOptions options, std::uint32_t id)
+    : pattern_(std::move(pattern)), options_(options), id_(id) {
+  // Case folding and the engine's Unicode word rules stay with the engine.
+  if (!options_.anchored && options_.case_sensitive) {
+    if (std::optional<WordPattern> words = WordPattern::parse(pattern_)) {
+      words_ = std::make_unique<const WordPattern>(std::move(*words));
+      // A keyword list is known without the engine, which ASCII lines never need.
+      filter_.min_length = words_->min_length();
+      filter_.first_units = std::make_unique<UnitSet>();
+      for (std::size_t u = 0; u < 128; ++u)
+        if (words_->first_units().test(u)) filter_.first_units->set(u);
+      filter_ready_.store(true, std::memory_order_release);
+    }
+  }
+}
+
+void* Regex::ensure_compiled() const {
+  std::call_once(compiled_, [this] { compile_now(); });
+  return code_;
+}
+
+void Regex::compile_now() const {
+  const std::u32string pattern = base::to_u32(pattern_);
+  int error = 0;
+  PCRE2_SIZE error_offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   options_.pcre2_flags() | PCRE2_USE_OFFSET_LIMIT, &error, &error_offset, nullptr);
+  if (!code) {
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(error, message, 256);
+    std::string text;
+    for (const PCRE2_UCHAR* m = message; *m; ++m) base::utf8::append(text, *m);
+    error_ = text + " at offset " + std::to_string(error_offset) + " in /" + pattern_ + "/";
+    if (!words_) filter_.never = true;
+  } else {
+    code_ = code;
+    if (!words_) read_filter();
+  }
+  filter_ready_.store(true, std::memory_order_release);
+}
+
+void Regex::read_filter() const {
   pcre2_code* c = as_code(code_);
+  Filter& f = filter_;
   std::uint32_t all_options = 0;
   pcre2_pattern_info(c, PCRE2_INFO_ALLOPTIONS, &all_options);
-  anchored_ = (all_options & PCRE2_ANCHORED) != 0;
+  f.anchored = (all_options & PCRE2_ANCHORED) != 0;
   std::uint32_t min_length = 0;
   pcre2_pattern_info(c, PCRE2_INFO_MINLENGTH, &min_length);
-  min_length_ = min_length;
+  f.min_length = min_length;
   std::uint32_t last_type = 0;
   pcre2_pattern_info(c, PCRE2_INFO_LASTCODETYPE, &last_type);
   if (last_type == 1 && !(all_options & PCRE2_CASELESS) && !sets_caseless(pattern_)) {
     std::uint32_t unit = 0;
     pcre2_pattern_info(c, PCRE2_INFO_LASTCODEUNIT, &unit);
-    if (unit < 255) required_unit_ = static_cast<int>(unit);
+    if (unit < 255) f.required_unit = static_cast<int>(unit);
   }
   std::uint32_t first_type = 0;
   pcre2_pattern_info(c, PCRE2_INFO_FIRSTCODETYPE, &first_type);
   if (first_type == 1) {
     std::uint32_t unit = 0;
     pcre2_pattern_info(c, PCRE2_INFO_FIRSTCODEUNIT, &unit);
-    first_units_ = std::make_unique<UnitSet>();
-    first_units_->set(std::min<std::uint32_t>(unit, 255));
+    f.first_units = std::make_unique<UnitSet>();
+    f.first_units->set(std::min<std::uint32_t>(unit, 255));
     // A caseless first unit matches its other cases too; leave those patterns unfiltered.
-    if (all_options & PCRE2_CASELESS) first_units_.reset();
+    if (all_options & PCRE2_CASELESS) f.first_units.reset();
   } else if (first_type == 0) {
     const std::uint8_t* bitmap = nullptr;
     pcre2_pattern_info(c, PCRE2_INFO_FIRSTBITMAP, &bitmap);
     if (bitmap) {
-      first_units_ = std::make_unique<UnitSet>();
+      f.first_units = std::make_unique<UnitSet>();
       for (std::size_t u = 0; u < 256; ++u)
-        if (bitmap[u / 8] & (1u << (u % 8))) first_units_->set(u);
+        if (bitmap[u / 8] & (1u << (u % 8))) f.first_units->set(u);
     }
   }
+}
+
+bool Regex::compiles(std::string* error) const {
+  const bool ok = ensure_compiled() != nullptr;
+  if (!ok && error) *error = error_;
+  return ok;
+}
+
+void* Regex::code_for_match() const {
+  if (void* jit = jit_code_.load(std::memory_order_acquire)) return jit;
+  void* code = ensure_compiled();
+  if (!code || searches_.fetch_add(1, std::memory_order_relaxed) + 1 < JIT_AFTER_SEARCHES) return code;
+  // A copy, so that threads matching with the interpreter meanwhile never see it change.
+  std::call_once(jit_compiled_, [&] {
+    pcre2_code* copy = pcre2_code_copy(as_code(code));
+    if (copy && pcre2_jit_compile(copy, PCRE2_JIT_COMPLETE) == 0)
+      jit_code_.store(copy, std::memory_order_release);
+    else
+      pcre2_code_free(copy);  // without JIT support the interpreter serves
+  });
+  if (void* jit = jit_code_.load(std::memory_order_acquire)) return jit;
+  return code;
 }
 
 UnitSet units_of(std::u32string_view subject) {
@@ -162,50 +181,41 @@ UnitSet units_of(std::u32string_view subject) {
   return units;
 }
 
-Regex::~Regex() { pcre2_code_free(as_code(code_)); }
+Regex::~Regex() {
+  pcre2_code_free(as_code(jit_code_.load()));
+  pcre2_code_free(as_code(code_));
+}
 
 std::shared_ptr<const Regex> Regex::compile(std::string_view utf8_pattern, RegexOptions options) {
-  const std::u32string pattern = base::to_u32(utf8_pattern);
-  int error = 0;
-  PCRE2_SIZE error_offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   options.pcre2_flags() | PCRE2_USE_OFFSET_LIMIT, &error, &error_offset, nullptr);
-  if (!code) {
-    PCRE2_UCHAR message[256];
-    pcre2_get_error_message(error, message, 256);
-    std::string text;
-    for (const PCRE2_UCHAR* m = message; *m; ++m) base::utf8::append(text, *m);
-    throw RegexError(text + " at offset " + std::to_string(error_offset) + " in /" +
-                     std::string(utf8_pattern) + "/");
-  }
-  // Without JIT support the interpreter serves.
-  const bool jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
-  auto regex = std::shared_ptr<Regex>(new Regex(code, std::string(utf8_pattern), options, next_id++));
-  regex->jit_ = jit;
-  // Case folding and the engine's Unicode word rules stay with the engine.
-  if (!options.anchored && options.case_sensitive)
-    if (std::vector<std::u32string> words = listed_words(utf8_pattern); !words.empty())
-      regex->words_ = std::make_unique<const WordList>(std::move(words));
+  auto regex = std::shared_ptr<const Regex>(new Regex(std::string(utf8_pattern), options, next_id++));
+  if (std::string error; !regex->compiles(&error)) throw RegexError(error);
   return regex;
 }
 
-std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexOptions options) {
+std::shared_ptr<const Regex> Regex::from_cache(std::string_view utf8_pattern, RegexOptions options) {
   static std::mutex mutex;
   static std::map<std::pair<std::string, std::uint32_t>, std::shared_ptr<const Regex>, std::less<>> cache;
   std::pair<std::string, std::uint32_t> key(std::string(utf8_pattern), options.pcre2_flags());
-  {
-    const std::lock_guard lock(mutex);
-    if (const auto it = cache.find(key); it != cache.end()) return it->second;
-  }
-  std::shared_ptr<const Regex> regex = compile(utf8_pattern, options);
   const std::lock_guard lock(mutex);
-  return cache.emplace(std::move(key), std::move(regex)).first->second;
+  auto& slot = cache[std::move(key)];
+  if (!slot) slot = std::shared_ptr<const Regex>(new Regex(std::string(utf8_pattern), options, next_id++));
+  return slot;
 }
 
-bool Regex::lists_word(std::u32string_view word) const { return words_ && !word.empty() && words_->has(word); }
+std::shared_ptr<const Regex> Regex::cached(std::string_view utf8_pattern, RegexOptions options) {
+  std::shared_ptr<const Regex> regex = from_cache(utf8_pattern, options);
+  if (std::string error; !regex->compiles(&error)) throw RegexError(error);
+  return regex;
+}
+
+std::shared_ptr<const Regex> Regex::deferred(std::string_view utf8_pattern, RegexOptions options) {
+  return from_cache(utf8_pattern, options);
+}
 
 bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out, std::size_t start_limit) const {
   if (from > subject.size() || from > start_limit) return false;
+  void* code = code_for_match();
+  if (!code) return false;
   MatchScratch& s = scratch();
   pcre2_match_context* context = s.context;
   if (start_limit < subject.size()) {
@@ -214,8 +224,9 @@ bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& o
   }
   // The JIT entry point skips the interpreter's argument checks, which add up over many calls.
   const auto subject_units = reinterpret_cast<PCRE2_SPTR>(subject.data());
-  const int rc = jit_ ? pcre2_jit_match(as_code(code_), subject_units, subject.size(), from, 0, s.data, context)
-                      : pcre2_match(as_code(code_), subject_units, subject.size(), from, PCRE2_NO_UTF_CHECK, s.data,
+  const bool jit = code != code_;
+  const int rc = jit ? pcre2_jit_match(as_code(code), subject_units, subject.size(), from, 0, s.data, context)
+                     : pcre2_match(as_code(code), subject_units, subject.size(), from, PCRE2_NO_UTF_CHECK, s.data,
                                     context);
   if (rc < 0) return false;
   const std::uint32_t pairs = rc == 0 ? OVECTOR_PAIRS : static_cast<std::uint32_t>(rc);
@@ -229,11 +240,13 @@ bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& o
 }
 
 int Regex::group_number(std::string_view name, const MatchGroups& match) const {
+  void* code = ensure_compiled();
+  if (!code) return -1;
   const std::u32string wide = base::to_u32(name);
   PCRE2_SPTR first = nullptr;
   PCRE2_SPTR last = nullptr;
   const int entry_size =
-      pcre2_substring_nametable_scan(as_code(code_), reinterpret_cast<PCRE2_SPTR>(wide.c_str()), &first, &last);
+      pcre2_substring_nametable_scan(as_code(code), reinterpret_cast<PCRE2_SPTR>(wide.c_str()), &first, &last);
   if (entry_size < 0) return -1;
   int fallback = -1;
   for (PCRE2_SPTR entry = first; entry <= last; entry += entry_size) {

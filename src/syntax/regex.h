@@ -1,14 +1,18 @@
 #pragma once
 // PCRE2 (32-bit code units, so offsets are code points) with UTF + UCP and JIT. Compiled
 // patterns are shared through a process-wide cache keyed by pattern and options.
+#include <atomic>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "syntax/word_pattern.h"
 
 namespace syntax {
 
@@ -51,6 +55,13 @@ class Regex {
   static std::shared_ptr<const Regex> compile(std::string_view utf8_pattern, RegexOptions options);
   // Same, through the process-wide cache.
   static std::shared_ptr<const Regex> cached(std::string_view utf8_pattern, RegexOptions options);
+  // Through the cache, compiled only when first needed: most patterns of a language never run on
+  // a given text. One that does not compile never matches; compiles() tells.
+  static std::shared_ptr<const Regex> deferred(std::string_view utf8_pattern, RegexOptions options);
+
+  // Compiles now if not yet done; false, with PCRE2's message in `error`, when the pattern does not
+  // compile.
+  bool compiles(std::string* error = nullptr) const;
 
   ~Regex();
   Regex(const Regex&) = delete;
@@ -70,19 +81,19 @@ class Regex {
   // False when no match can start at or after `from`, judged from the units that may begin a
   // match and from the pattern being anchored; saves the search for most lines.
   bool may_match(const UnitSet& subject_units, std::size_t subject_length, std::size_t from) const {
-    if (anchored_ && from > 0) return false;
-    if (subject_length - from < min_length_) return false;
-    return !first_units_ || (*first_units_ & subject_units).any();
+    const Filter& f = filter();
+    if (f.never || (f.anchored && from > 0)) return false;
+    if (subject_length - from < f.min_length) return false;
+    return !f.first_units || (*f.first_units & subject_units).any();
   }
 
   // A unit below 255 that every match contains, when the pattern says so and folds no case;
   // -1 otherwise. A text without it has no match.
-  int required_unit() const { return required_unit_; }
+  int required_unit() const { return filter().required_unit; }
 
-  // For a pattern `\b(?:word|word...)\b` whose words are runs of ASCII word characters (and
-  // that is case-sensitive and unanchored): in a text of ASCII only, its matches are exactly the
-  // whole words of the text that it lists, which this tells. False for every other pattern.
-  bool lists_word(std::u32string_view word) const;
+  // For a keyword pattern that WordPattern understands (and that is case-sensitive and
+  // unanchored), that reading of it, which on ASCII text matches as the regex does; else null.
+  const WordPattern* word_pattern() const { return words_.get(); }
   bool is_word_list() const { return words_ != nullptr; }
 
   // The number of the named group; with duplicate names the one that took part in `match`.
@@ -90,20 +101,43 @@ class Regex {
   int group_number(std::string_view name, const MatchGroups& match) const;
 
  private:
-  Regex(void* code, std::string pattern, RegexOptions options, std::uint32_t id);
+  // What rules a search out before it runs.
+  struct Filter {
+    bool never = false;  // the pattern does not compile
+    bool anchored = false;
+    std::size_t min_length = 0;
+    int required_unit = -1;
+    std::unique_ptr<UnitSet> first_units;  // null when any unit may begin a match
+  };
 
-  void* code_;  // pcre2_code_32
+  Regex(std::string pattern, RegexOptions options, std::uint32_t id);
+  static std::shared_ptr<const Regex> from_cache(std::string_view utf8_pattern, RegexOptions options);
+
+  const Filter& filter() const {
+    if (!filter_ready_.load(std::memory_order_acquire)) ensure_compiled();
+    return filter_;
+  }
+  // The compiled code, null when the pattern does not compile.
+  void* ensure_compiled() const;
+  void compile_now() const;
+  void read_filter() const;
+  // The code to match with: a JIT-compiled copy once the pattern has run often enough to repay
+  // the compilation, the interpreter's before.
+  void* code_for_match() const;
+
   std::string pattern_;
   RegexOptions options_;
   std::uint32_t id_;
-  bool jit_ = false;
-  bool anchored_ = false;
-  std::size_t min_length_ = 0;
-  int required_unit_ = -1;
-  std::unique_ptr<UnitSet> first_units_;  // null when any unit may begin a match
-  struct WordList;
-  std::unique_ptr<const WordList> words_;  // null unless the pattern is such a list
+  std::unique_ptr<const WordPattern> words_;  // null unless the pattern is such a list
 
+  mutable std::once_flag compiled_;
+  mutable std::atomic<bool> filter_ready_{false};
+  mutable void* code_ = nullptr;  // pcre2_code_32
+  mutable std::string error_;
+  mutable Filter filter_;
+  mutable std::atomic<std::uint32_t> searches_{0};
+  mutable std::once_flag jit_compiled_;
+  mutable std::atomic<void*> jit_code_{nullptr};
 };
 
 // Largest id handed out so far plus one.

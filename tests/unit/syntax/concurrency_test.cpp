@@ -6,6 +6,7 @@
 
 #include "base/utf8.h"
 #include "syntax/definition_language.h"
+#include "syntax/regex.h"
 #include "syntax/registry.h"
 
 namespace syntax {
@@ -33,6 +34,33 @@ TEST(Concurrency, FreshLanguageHighlightedFromTwoThreadsAgreesWithOneThread) {
   std::vector<std::vector<Token>> second;
   std::thread a([&] { first = highlight_all(shared, lines); });
   std::thread b([&] { second = highlight_all(shared, lines); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected);
+}
+
+// A pattern compiles on first use and moves to machine code after some searches; both may
+// happen while another thread is searching with it.
+TEST(Concurrency, DeferredPatternSearchedFromTwoThreadsAgreesWithOneThread) {
+  const std::string pattern = "(?<!\\w)(0x[0-9a-f]+|[0-9]+)(?:concurrency-test)?";
+  const std::u32string subject = U"a1 0x1f 22 b3 (7)";
+  const auto answers = [&](const Regex& regex) {
+    std::vector<std::vector<std::size_t>> out;
+    for (int round = 0; round < 30; ++round) {
+      for (std::size_t from = 0; from <= subject.size(); ++from) {
+        MatchGroups m;
+        out.push_back(regex.search(subject, from, m) ? m.offsets : std::vector<std::size_t>{});
+      }
+    }
+    return out;
+  };
+  const auto expected = answers(*Regex::compile(pattern, {}));
+  const auto shared = Regex::deferred(pattern, {});
+  std::vector<std::vector<std::size_t>> first;
+  std::vector<std::vector<std::size_t>> second;
+  std::thread a([&] { first = answers(*shared); });
+  std::thread b([&] { second = answers(*shared); });
   a.join();
   b.join();
   EXPECT_EQ(first, expected);

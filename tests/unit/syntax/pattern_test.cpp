@@ -132,36 +132,60 @@ TEST(RegexPrecheck, NeverRulesOutARealMatch) {
   }
 }
 
-// The highlighter matches word lists by looking their words up; that must agree with the engine
-// wherever the text is ASCII.
+// The highlighter matches keyword patterns by looking at the line's words; on ASCII text that
+// must give what the engine gives, the groups included, from every position.
 TEST(RegexWordList, AgreesWithTheEngineOnAsciiText) {
-  const auto list = Regex::compile("\\b(?:if|ifdef|else|_x9)\\b", {});
-  ASSERT_TRUE(list->is_word_list());
-  const std::u32string subjects[] = {U"if ifdef else", U"_x9+elseif;ifdef_ if", U"9if (if)\telse_", U"", U"ifdefx"};
-  for (const std::u32string& subject : subjects) {
-    for (std::size_t from = 0; from <= subject.size(); ++from) {
-      MatchGroups m;
-      const bool engine = list->search(subject, from, m);
-      std::size_t expected = MatchGroups::NPOS;
-      std::size_t expected_end = 0;
-      for (std::size_t i = from; i < subject.size() && expected == MatchGroups::NPOS; ++i) {
-        if (!ascii_word_unit(subject[i]) || (i > 0 && ascii_word_unit(subject[i - 1]))) continue;
-        std::size_t end = i;
-        while (end < subject.size() && ascii_word_unit(subject[end])) ++end;
-        if (list->lists_word(subject.substr(i, end - i))) expected = i, expected_end = end;
+  const char* const patterns[] = {
+      "\\b(?:if|ifdef|else|_x9)\\b",
+      "\\b(?:(_A|a)lignof|_Generic|(_S|s)tatic_assert|sizeof)\\b",
+      "\\b(?:(_B|b)ool|int|[a-z_][0-9a-z_]+(_t|_T))\\b",
+      "\\b(?:[a-z]*(x|xy)(?:y|yz)|xyz|(q))\\b",
+      "\\b(?:[a-c]+[a-c]*(b|bc)|(a|ab)(c|bc)|abc)\\b",
+      "\\b(?:x[0-9]?[0-9]|[A-Z_][A-Z0-9_]+|X1)\\b",
+  };
+  const std::u32string subjects[] = {
+      U"if ifdef else", U"_x9+elseif;ifdef_ if", U"9if (if)\telse_", U"", U"ifdefx",
+      U"_Alignof(alignof) _Static_assert static_assert_ sizeof_t",
+      U"bool _Bool size_t uint8_T _t a_t x_t_t int9_t Int_t",
+      U"xy xyz axyz axyyz abxyz xyzz q",
+      U"abc abbc acbc aac ab bc abcbc",
+      U"x1 x12 x123 X1 X_1 AB _ __",
+  };
+  for (const char* pattern : patterns) {
+    const auto list = Regex::compile(pattern, {});
+    ASSERT_TRUE(list->is_word_list()) << pattern;
+    for (const std::u32string& subject : subjects) {
+      for (std::size_t from = 0; from <= subject.size(); ++from) {
+        MatchGroups engine;
+        const bool engine_found = list->search(subject, from, engine);
+        MatchGroups words;
+        bool words_found = false;
+        for (std::size_t i = from; i < subject.size() && !words_found; ++i) {
+          if (!ascii_word_unit(subject[i]) || (i > 0 && ascii_word_unit(subject[i - 1]))) continue;
+          std::size_t end = i;
+          while (end < subject.size() && ascii_word_unit(subject[end])) ++end;
+          const std::u32string_view word = std::u32string_view(subject).substr(i, end - i);
+          words_found = list->word_pattern()->match(word, WordPattern::hash(word), i, &words.offsets);
+        }
+        const std::string where = std::string(pattern) + " on " + base::to_utf8(subject) + " from " + std::to_string(from);
+        ASSERT_EQ(engine_found, words_found) << where;
+        if (engine_found) {
+          EXPECT_EQ(engine.offsets, words.offsets) << where;
+        }
       }
-      const std::string where = base::to_utf8(subject) + " from " + std::to_string(from);
-      ASSERT_EQ(engine, expected != MatchGroups::NPOS) << where;
-      if (engine) EXPECT_EQ(m.offsets, (std::vector<std::size_t>{expected, expected_end})) << where;
     }
   }
 }
 
-TEST(RegexWordList, OnlyPlainCaseSensitiveWordsMakeAList) {
+TEST(RegexWordList, OnlyWordsOfAsciiWordCharactersMakeAList) {
   const std::pair<const char*, bool> patterns[] = {
-      {"\\b(?:a|bc)\\b", true},   {"\\b(?:a|b.)\\b", false}, {"\\b(?:a||b)\\b", false},
-      {"\\b(?:(a)|b)\\b", false}, {"\\b(?:a|b)", false},      {"(?:a|b)\\b", false},
-      {"\\b(?:é|b)\\b", false},
+      {"\\b(?:a|bc)\\b", true},       {"\\b(?:a|b.)\\b", false},     {"\\b(?:a||b)\\b", false},
+      {"\\b(?:(a)|b)\\b", true},      {"\\b(?:a|b)", false},           {"(?:a|b)\\b", false},
+      {"\\b(?:é|b)\\b", false},        {"\\b(?:(a|)b)\\b", false},    {"\\b(?:(?<n>a)b)\\b", false},
+      {"\\b(?:[a-z]+?)\\b", false},    {"\\b(?:[a-z]++)\\b", false},  {"\\b(?:[a-z]{2})\\b", false},
+      {"\\b(?:[^a]x)\\b", false},      {"\\b(?:[Z-a]x)\\b", false},   {"\\b(?:[a-z]*)\\b", false},
+      {"\\b(?:a)|(b)\\b", false},      {"\\b(?:ab?)\\b", false},      {"\\b(?:(a|b)+)\\b", false},
+      {"\\b(?:[a-z_][0-9a-z_]+(_t|_T))\\b", true},
   };
   for (const auto& [pattern, is_list] : patterns) EXPECT_EQ(Regex::compile(pattern, {})->is_word_list(), is_list) << pattern;
   RegexOptions caseless;
@@ -177,6 +201,39 @@ TEST(RegexPrecheck, RulesOutWhatCannotMatch) {
   EXPECT_FALSE(quote->may_match(units_of(U"int x = 1;"), 10, 0));
   const auto anchored = Regex::compile("^#", {});
   EXPECT_FALSE(anchored->may_match(units_of(U"a#"), 2, 1));
+}
+
+TEST(RegexDeferred, ABrokenPatternNeverMatchesAndSaysWhy) {
+  const auto broken = Regex::deferred("(ab", {});
+  MatchGroups m;
+  EXPECT_FALSE(broken->may_match(units_of(U"ab"), 2, 0));
+  EXPECT_FALSE(broken->search(U"ab", 0, m));
+  std::string error;
+  EXPECT_FALSE(broken->compiles(&error));
+  EXPECT_NE(error.find("/(ab/"), std::string::npos) << error;
+  EXPECT_THROW(Regex::cached("(ab", {}), RegexError);
+  EXPECT_THROW(Regex::compile("(ab", {}), RegexError);
+}
+
+// Searches start in the interpreter and move to compiled code once a pattern runs often; the
+// answers, groups and lookbehind included, must not change on the way.
+TEST(RegexDeferred, AnswersStayTheSameWhenMachineCodeTakesOver) {
+  const auto regex = Regex::deferred("(?<![\\w.])(0|[1-9][0-9]*)([uUlL]*)(?![\\w.])", {});
+  const std::u32string subject = U"x = 10u + a1 + 0 + 3.5 + 7L;";
+  std::vector<std::vector<std::size_t>> first_round;
+  for (int round = 0; round < 20; ++round) {
+    for (std::size_t from = 0; from <= subject.size(); ++from) {
+      MatchGroups m;
+      std::vector<std::size_t> answer = regex->search(subject, from, m, 20) ? m.offsets : std::vector<std::size_t>{};
+      if (round == 0)
+        first_round.push_back(std::move(answer));
+      else
+        ASSERT_EQ(answer, first_round[from]) << "round " << round << " from " << from;
+    }
+  }
+  MatchGroups m;
+  ASSERT_TRUE(regex->search(subject, 0, m));
+  EXPECT_EQ(m.offsets, (std::vector<std::size_t>{4, 7, 4, 6, 6, 7}));
 }
 
 }  // namespace
