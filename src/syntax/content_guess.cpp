@@ -8,6 +8,7 @@
 #include <vector>
 
 #ifdef PLOK_HAVE_MAGIC
+#include <dlfcn.h>
 #include <magic.h>
 #endif
 
@@ -160,21 +161,53 @@ std::optional<std::string> language_from_modeline(std::string_view text) {
   return std::nullopt;
 }
 
+#ifdef PLOK_HAVE_MAGIC
+namespace {
+
+// libmagic and its compression libraries are loaded on the first guess by content: most files
+// are known by name, and linked, they would cost every start.
+struct Magic {
+  decltype(&magic_open) open;
+  decltype(&magic_load) load;
+  decltype(&magic_close) close;
+  decltype(&magic_buffer) buffer;
+  magic_t cookie;
+};
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(library, name));
+  return function != nullptr;
+}
+
+// Kept loaded, with its one handle, until the process ends.
+std::optional<Magic> load_magic() {
+  void* library = ::dlopen("libmagic.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return std::nullopt;
+  Magic magic{};
+  if (!resolve(library, "magic_open", magic.open) || !resolve(library, "magic_load", magic.load) ||
+      !resolve(library, "magic_close", magic.close) || !resolve(library, "magic_buffer", magic.buffer))
+    return std::nullopt;
+  magic.cookie = magic.open(MAGIC_MIME_TYPE | MAGIC_ERROR);
+  if (!magic.cookie) return std::nullopt;
+  if (magic.load(magic.cookie, nullptr) != 0) {
+    magic.close(magic.cookie);
+    return std::nullopt;
+  }
+  return magic;
+}
+
+}  // namespace
+#endif
+
 std::optional<std::string> mime_type_of(std::string_view text_head) {
 #ifdef PLOK_HAVE_MAGIC
-  // One handle for the process; libmagic handles are not safe to share between threads.
+  // libmagic handles are not safe to share between threads.
   static std::mutex mutex;
-  static magic_t cookie = [] {
-    magic_t c = magic_open(MAGIC_MIME_TYPE | MAGIC_ERROR);
-    if (c && magic_load(c, nullptr) != 0) {
-      magic_close(c);
-      c = nullptr;
-    }
-    return c;
-  }();
-  if (!cookie) return std::nullopt;
+  static const std::optional<Magic> magic = load_magic();
+  if (!magic) return std::nullopt;
   const std::lock_guard lock(mutex);
-  const char* type = magic_buffer(cookie, text_head.data(), text_head.size());
+  const char* type = magic->buffer(magic->cookie, text_head.data(), text_head.size());
   if (!type) return std::nullopt;
   return std::string(type);
 #else

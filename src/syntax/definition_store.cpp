@@ -11,10 +11,10 @@ DefinitionStore::DefinitionStore(Source source) : source_(std::move(source)) {}
 const LangDefinition* DefinitionStore::find(std::string_view lang_id) const {
   const std::lock_guard lock(mutex_);
   if (const auto it = loaded_.find(lang_id); it != loaded_.end()) return it->second.get();
-  const std::optional<std::string_view> xml = source_(lang_id);
-  if (!xml) return nullptr;
-  auto parsed = std::make_unique<const LangDefinition>(parse_lang_definition(*xml));
-  return loaded_.emplace(std::string(lang_id), std::move(parsed)).first->second.get();
+  std::optional<LangDefinition> read = source_(lang_id);
+  if (!read) return nullptr;
+  auto kept = std::make_unique<const LangDefinition>(std::move(*read));
+  return loaded_.emplace(std::string(lang_id), std::move(kept)).first->second.get();
 }
 
 std::optional<TokenType> DefinitionStore::token_type(std::string_view qualified_style) const {

@@ -1,5 +1,5 @@
 #pragma once
-// Parses language-definition files on first use and keeps them for the life of the process.
+// Reads language definitions on first use and keeps them for the life of the process.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,8 +15,9 @@ namespace syntax {
 
 class DefinitionStore {
  public:
-  // Gives the XML text of a language by id, or nothing when the id is unknown.
-  using Source = std::function<std::optional<std::string_view>(std::string_view lang_id)>;
+  // Reads the definition of a language by id, or gives nothing when the id is unknown; throws
+  // std::runtime_error when the definition is malformed.
+  using Source = std::function<std::optional<LangDefinition>(std::string_view lang_id)>;
 
   explicit DefinitionStore(Source source);
 

@@ -1,5 +1,6 @@
 #pragma once
-// The language-definition files packed into the binary at build time, with their index.
+// The language definitions packed into the binary at build time (lang_definition_packing.h),
+// with their index.
 #include <span>
 #include <string_view>
 
@@ -13,7 +14,7 @@ struct EmbeddedLang {
   bool has_main_context;
   std::string_view globs;      // ';'-separated
   std::string_view mimetypes;  // ';'-separated
-  std::string_view xml;
+  std::string_view packed;
 };
 
 std::span<const EmbeddedLang> embedded_langs();

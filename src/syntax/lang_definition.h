@@ -17,6 +17,8 @@ struct RegexSource {
   std::optional<bool> case_sensitive;
   std::optional<bool> extended;
   bool dupnames = false;
+
+  bool operator==(const RegexSource&) const = default;
 };
 
 struct IncludeItem {
@@ -27,6 +29,8 @@ struct IncludeItem {
   std::optional<std::string> style_override;  // qualified style id
   bool ignore_style = false;
   bool original = false;
+
+  bool operator==(const IncludeItem&) const = default;
 };
 
 enum class SubPatternWhere { Match, Start, End };
@@ -35,6 +39,8 @@ struct SubPatternDef {
   std::string group;  // a number or a group name
   SubPatternWhere where = SubPatternWhere::Match;
   std::string style;  // qualified, empty = none
+
+  bool operator==(const SubPatternDef&) const = default;
 };
 
 enum class ContextKind { Simple, Keyword, Container, Group };
@@ -57,10 +63,14 @@ struct ContextDef {
   std::optional<std::string> suffix;
   std::vector<IncludeItem> includes;
   std::vector<SubPatternDef> sub_patterns;
+
+  bool operator==(const ContextDef&) const = default;
 };
 
 struct RegexDefine {
   RegexSource source;
+
+  bool operator==(const RegexDefine&) const = default;
 };
 
 struct LangDefinition {
@@ -79,11 +89,9 @@ struct LangDefinition {
   std::vector<std::pair<std::string, std::string>> replaces;  // qualified id -> qualified ref
 
   const ContextDef* find_context(std::string_view context_id) const;
+  bool operator==(const LangDefinition&) const = default;
   bool has_main_context() const { return find_context(id) != nullptr; }
 };
-
-// Throws std::runtime_error on malformed XML or a file that is no language definition.
-LangDefinition parse_lang_definition(std::string_view xml);
 
 // "a;b;;c" -> {"a","b","c"}
 std::vector<std::string> split_list(std::string_view list);

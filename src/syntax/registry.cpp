@@ -11,6 +11,7 @@
 #include "syntax/content_guess.h"
 #include "syntax/embedded_langs.h"
 #include "syntax/lang_definition.h"
+#include "syntax/lang_definition_packing.h"
 #include "syntax/definition_language.h"
 
 namespace syntax {
@@ -67,8 +68,8 @@ const Registry& Registry::instance() {
 }
 
 Registry::Registry()
-    : store_([](std::string_view id) -> std::optional<std::string_view> {
-        if (const EmbeddedLang* l = embedded(id)) return l->xml;
+    : store_([](std::string_view id) -> std::optional<LangDefinition> {
+        if (const EmbeddedLang* l = embedded(id)) return unpack_lang_definition(l->packed);
         return std::nullopt;
       }) {}
 

@@ -12,12 +12,14 @@
 #include "syntax/definition_store.h"
 #include "syntax/embedded_langs.h"
 #include "syntax/lang_definition.h"
+#include "syntax/lang_definition_packing.h"
+#include "syntax/lang_definition_reader.h"
 
 namespace {
 
-std::optional<std::string_view> embedded(std::string_view id) {
+std::optional<syntax::LangDefinition> embedded(std::string_view id) {
   for (const syntax::EmbeddedLang& lang : syntax::embedded_langs()) {
-    if (lang.id == id) return lang.xml;
+    if (lang.id == id) return syntax::unpack_lang_definition(lang.packed);
   }
   return std::nullopt;
 }
@@ -35,14 +37,15 @@ constexpr std::u32string_view LINES[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view xml(reinterpret_cast<const char*>(data), size);
-  std::string id;
+  std::optional<syntax::LangDefinition> parsed;
   try {
-    id = syntax::parse_lang_definition(xml).id;
+    parsed = syntax::parse_lang_definition(xml);
   } catch (const std::exception&) {
     return 0;  // malformed files are refused, which is all that is asked of them
   }
-  const syntax::DefinitionStore store([&](std::string_view lang_id) -> std::optional<std::string_view> {
-    if (lang_id == id) return xml;
+  const std::string id = parsed->id;
+  const syntax::DefinitionStore store([&](std::string_view lang_id) -> std::optional<syntax::LangDefinition> {
+    if (lang_id == id) return *parsed;
     return embedded(lang_id);
   });
   try {

@@ -55,9 +55,11 @@ for library in $(readelf -d "$build/plok" | sed -n 's/.*Shared library: \[\(.*\)
   printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$package\( \|$\)" || fail "Depends lacks $package (for $library): $depends"
 done
 
-# The self-update loads the HTTP client at run time, so no link line names it; it needs the
-# options 7.85.0 brought.
-printf '%s\n' "$depends" | tr ',' '\n' | grep -qx " *libcurl4 (>= 7.85.0)" || fail "Depends lacks libcurl4 (>= 7.85.0): $depends"
+# The self-update loads the HTTP client (it needs the options 7.85.0 brought) and OpenSSL at run
+# time, and the guess by content libmagic, so no link line names them.
+for package in "libcurl4 (>= 7.85.0)" libssl3 libmagic1; do
+  printf '%s\n' "$depends" | tr ',' '\n' | grep -qx " *$package" || fail "Depends lacks $package: $depends"
+done
 
 # The changelog is Debian's, its newest entry the package's version (a development build has none).
 version=$(dpkg-deb -f "$deb" Version)

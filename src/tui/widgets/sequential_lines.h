@@ -36,7 +36,8 @@ class SequentialLines {
   }
 
  private:
-  static constexpr std::size_t BLOCK = 1 << 16;
+  // Larger blocks save little and leave a background thread's allocator holding their memory.
+  static constexpr std::size_t BLOCK = 1 << 14;
 
   std::u32string_view take(std::u32string_view line) {
     used_ = static_cast<std::size_t>(line.data() - block_.data()) + line.size() + 1;

@@ -17,7 +17,9 @@ namespace plok {
 
 namespace {
 
-constexpr std::size_t BLOCK_SIZE = std::size_t{1} << 20;
+// Small enough that the refresh thread's comparison with the disk leaves no large buffer resident
+// in its allocator arena; larger blocks read no faster.
+constexpr std::size_t BLOCK_SIZE = std::size_t{64} << 10;
 
 [[noreturn]] void throw_errno(const std::string& what, const std::string& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path);

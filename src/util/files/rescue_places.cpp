@@ -1,6 +1,5 @@
 #include "util/files/rescue_places.h"
 
-#include <openssl/evp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "util/files/file_name_limit.h"
+#include "util/text/sha256.h"
 
 namespace plok {
 namespace {
@@ -44,12 +44,10 @@ std::string state_home() {
 }
 
 std::string short_hash(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
+  const Sha256Digest digest = sha256(text);
   static constexpr char HEX[] = "0123456789abcdef";
   std::string hex;
-  for (std::size_t i = 0; i < HASH_BYTES && i < length; ++i) {
+  for (std::size_t i = 0; i < HASH_BYTES; ++i) {
     hex += HEX[digest[i] >> 4];
     hex += HEX[digest[i] & 0xF];
   }

@@ -1,14 +1,14 @@
 #include "util/update/https_download.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
+
+#include "util/system/shared_library.h"
+#include "util/update/openssl_functions.h"
 
 namespace plok {
 namespace {
@@ -36,25 +36,18 @@ class Curl {
 
  private:
   static std::optional<Curl> load() {
-    // Kept loaded until the process ends.
-    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    const auto library = SharedLibrary::open("libcurl.so.4");
     if (!library) return std::nullopt;
     Curl curl{};
-    const bool found = resolve(library, "curl_global_init", curl.global_init) &&
-                       resolve(library, "curl_easy_init", curl.easy_init) &&
-                       resolve(library, "curl_easy_cleanup", curl.easy_cleanup) &&
-                       resolve(library, "curl_easy_setopt", curl.easy_setopt) &&
-                       resolve(library, "curl_easy_perform", curl.easy_perform) &&
-                       resolve(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-                       resolve(library, "curl_easy_strerror", curl.easy_strerror);
+    const bool found = library->resolve("curl_global_init", curl.global_init) &&
+                       library->resolve("curl_easy_init", curl.easy_init) &&
+                       library->resolve("curl_easy_cleanup", curl.easy_cleanup) &&
+                       library->resolve("curl_easy_setopt", curl.easy_setopt) &&
+                       library->resolve("curl_easy_perform", curl.easy_perform) &&
+                       library->resolve("curl_easy_getinfo", curl.easy_getinfo) &&
+                       library->resolve("curl_easy_strerror", curl.easy_strerror);
     if (!found || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
     return curl;
-  }
-
-  template <typename Function>
-  static bool resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
   }
 };
 
@@ -110,9 +103,13 @@ bool file_exists(const std::string& path) {
 
 // Adds the extra authority file to the TLS context's store, next to the system's authorities
 // (CURLOPT_CAINFO would replace them).
+// libcurl calls this only when its TLS library is OpenSSL, which it has loaded by then.
 CURLcode add_extra_authorities(CURL*, void* ssl_context, void* file) {
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
-  return X509_STORE_load_file(store, static_cast<const char*>(file)) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+  const TlsFunctions* tls = tls_functions();
+  const CryptoFunctions* crypto = crypto_functions();
+  if (!tls || !crypto) return CURLE_SSL_CACERT_BADFILE;
+  X509_STORE* store = tls->ctx_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
+  return crypto->store_load_file(store, static_cast<const char*>(file)) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
 void set_transfer_options(OptionSetter& set, const DownloadRequest& request, std::string& body, char* error_buffer) {

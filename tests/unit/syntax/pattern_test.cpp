@@ -3,6 +3,7 @@
 
 #include "base/utf8.h"
 #include "syntax/builtin_lexers.h"
+#include "syntax/lang_definition_reader.h"
 #include "syntax/pattern_expander.h"
 #include "syntax/regex.h"
 #include "syntax/tokenize.h"

@@ -40,7 +40,8 @@ TEST_F(RescuePlacesTest, TheFolderFollowsXdgStateHomeElseTheHome) {
   const RescuePlaces places = rescue_places("/a/notes.txt");
   EXPECT_EQ(places.beside, "/a/notes.txt.save");
   EXPECT_EQ(places.fallback_folder, "/state/plok/rescue");
-  EXPECT_TRUE(places.fallback.starts_with("/state/plok/rescue/notes.txt-")) << places.fallback;
+  // The first 8 bytes of the path's SHA-256: earlier releases' rescue files keep their names.
+  EXPECT_EQ(places.fallback, "/state/plok/rescue/notes.txt-b4449bfa7a371f08.save");
 }
 
 TEST_F(RescuePlacesTest, FallbackNamesAreOwnPerPathAndFitTheLimit) {
