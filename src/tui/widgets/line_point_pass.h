@@ -4,7 +4,9 @@
 // soon as the lexer gets there, and the UI thread never lexes more than a short stretch of it.
 // The points lie about every STEP characters from the line's start; the work goes first up to
 // the column asked for, then on to the line's end. An edit inside the line drops only the points
-// after it, and the work goes on from the last one left.
+// after it, and the work goes on from the last one left; once the lexer reaches one of the old
+// points after the edit (moved with the characters) in the state it had there, the old points
+// from there on hold again.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -52,10 +54,18 @@ class LinePointPass {
     LineLexer::StatePtr start_state;
   };
 
+  using Points = std::map<std::size_t, LineLexer::StatePtr>;
+
   void run();
-  void lex_from(std::uint64_t generation, const Job& job, std::size_t at, LineLexer::StatePtr state);
+  const std::u32string& line_of(const Job& job);  // on the pass's thread
+  void lex_from(std::uint64_t generation, const Job& job, std::size_t at, LineLexer::StatePtr state,
+                const Points& earlier);
   // Adds a point; whether this run of the lexer goes on.
   bool publish(std::uint64_t generation, std::size_t position, LineLexer::StatePtr state, bool line_end);
+  // The lexer reached the earlier point at `position` in its state: the earlier points take over.
+  void rejoin(std::uint64_t generation, std::size_t position);
+  // The points from `from` on, moved by `shift`.
+  static Points moved(const Points& points, std::size_t from, std::ptrdiff_t shift);
   bool same_line(std::size_t row, const LineLexerPtr& lexer, const LineLexer::StatePtr& start_state) const;
   void start_work();  // with `mutex_` held
 
@@ -63,13 +73,21 @@ class LinePointPass {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   Job job_;
-  std::map<std::size_t, LineLexer::StatePtr> points_;  // by column, after the line's start
+  Points points_;  // by column, after the line's start
   bool complete_ = false;  // the points reach the line's end
+  // The points known before the first of the edits since, after them, moved with the
+  // characters: good again once the lexer reaches one of them in the state it had there.
+  Points earlier_;
+  bool earlier_complete_ = false;
   std::size_t wanted_ = 0;
   bool notify_ = false;  // whether `reached_` is due once the points pass `wanted_`
   std::uint64_t generation_ = 0;  // counts restarts; a run of an older one stops
   bool work_ = false;
   bool stop_ = false;
+  // The pass's thread's copy of the line `line_row_` of `line_text_`.
+  Text line_text_;
+  std::size_t line_row_ = 0;
+  std::u32string line_;
   std::thread thread_;
 };
 

@@ -46,6 +46,7 @@ class HashPieceLexer : public LineLexer {
   bool lexes_pieces() const override { return true; }
   Piece lex_piece(std::u32string_view line, std::size_t from, const StatePtr& state, std::size_t to,
                   std::size_t every) const override {
+    lexed += to - from;
     Piece out;
     bool inside = static_cast<const HashLexer::Inside&>(*state).inside;
     for (std::size_t at = from; at < to; ++at) {
@@ -61,6 +62,7 @@ class HashPieceLexer : public LineLexer {
     if (to == line.size()) out.line_end_state = std::make_shared<HashLexer::Inside>(inside);
     return out;
   }
+  mutable std::atomic<std::size_t> lexed = 0;  // characters, on any thread
 };
 
 }  // namespace tui::testing

@@ -268,14 +268,13 @@ TEST(LinePointPass, PointsAreExactAndAnEditDropsThoseAfterIt) {
       const auto last = pass.point_before(1, start, line.size());
       return last && last->first + LinePointPass::STEP >= line.size();
     })) << what;
-    bool inside = false;
-    std::size_t at = 0;
+    std::vector<bool> inside_at{false};  // before each column
+    for (const char32_t c : line) inside_at.push_back(c == U'#' ? !inside_at.back() : inside_at.back());
     std::size_t seen = 0;
-    for (std::size_t column = 0; column <= line.size(); column += 997) {
-      const auto point = pass.point_before(1, start, column);
-      if (!point || point->first == at) continue;
-      for (; at < point->first; ++at) inside = line[at] == U'#' ? !inside : inside;
-      ASSERT_TRUE(point->second->equals(HashLexer::Inside(inside))) << what << ", column " << at;
+    // From the last point back to the first, each once.
+    for (auto point = pass.point_before(1, start, line.size()); point;
+         point = point->first == 0 ? std::nullopt : pass.point_before(1, start, point->first - 1)) {
+      ASSERT_TRUE(point->second->equals(HashLexer::Inside(inside_at[point->first]))) << what << ", " << point->first;
       ++seen;
     }
     EXPECT_EQ(seen, pass.point_count()) << what;
@@ -293,6 +292,24 @@ TEST(LinePointPass, PointsAreExactAndAnEditDropsThoseAfterIt) {
   EXPECT_GE(pass.point_count(), all / 2 - 1);
   EXPECT_TRUE(pass.point_before(1, start, middle - 2000));
   expect_exact("after an edit in the middle");
+
+  const auto insert = [&](std::size_t column, std::u32string_view inserted) {
+    line.insert(column, inserted);
+    text = text.insert(1 + column, inserted);
+    pass.edited(text, 1, column);
+  };
+  // A letter typed near the start leaves the states after it as they were: the old points,
+  // moved with the characters, hold again after a step or so.
+  const std::size_t before = lexer->lexed;
+  insert(10, U"y");
+  expect_exact("after a letter typed near the start");
+  EXPECT_LT(lexer->lexed - before, 4 * LinePointPass::STEP);
+  // The second edit comes before the pass is done with the first, which flipped the states.
+  insert(20, U"#");
+  insert(line.size() - 5000, U"z#");
+  expect_exact("after two edits in a row");
+  insert(5, U"q");
+  expect_exact("after typing once more");
 
   pass.edited(text.insert(0, U"y"), 0, 0);
   EXPECT_EQ(pass.point_count(), 0U);
