@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -240,8 +241,15 @@ TEST(LexerCache, AFarPieceOfALongLineBecomesExactFromThePassesPoints) {
     if (!c.guessed) {
       EXPECT_EQ(first, want) << c.from;
     }
-    EXPECT_TRUE(eventually([&] { return styles(cache.piece(text, 1, line, c.from, c.to)) == want; })) << c.from;
-    EXPECT_LT(cache.lexed_piece_characters(), 5 * step) << c.from;
+    // No frame lexes more than a few steps of the line, however long the pass takes.
+    std::size_t most = cache.lexed_piece_characters();
+    EXPECT_TRUE(eventually([&] {
+      const std::size_t lexed = cache.lexed_piece_characters();
+      const bool exact = styles(cache.piece(text, 1, line, c.from, c.to)) == want;
+      most = std::max(most, cache.lexed_piece_characters() - lexed);
+      return exact;
+    })) << c.from;
+    EXPECT_LT(most, 3 * step) << c.from;
   }
 
   // An edit near the line's start flips the states after it; the end becomes exact again.
