@@ -114,29 +114,38 @@ double thread_cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Moves the cursor to `position` and draws, as the program does, whenever a redraw is asked
-// for, until a frame shows no guessed colours.
-void time_until_exact(benchmark::State& state, Editor& editor, tui::Index position) {
+struct UntilExact {
+  double cpu_s, ui_cpu_s, wall_s;
+  int frames;
+};
+
+// Runs `move`, then draws, as the program does whenever a redraw is asked for, until a frame
+// shows no guessed colours.
+template <typename Move>
+UntilExact until_exact(Editor& editor, Move move) {
   tui::Application app;  // takes the redraw requests
   app.take_redraw_request();
-  for (auto _ : state) {
-    const double cpu = process_cpu_seconds();
-    const double ui_cpu = thread_cpu_seconds();
-    const auto wall = std::chrono::steady_clock::now();
-    editor.buffer->set_cursor_position(position);
-    int frames = 0;
-    for (;;) {
-      const std::size_t guessed = editor.control->lexer_cache().guessed_results();
-      editor.draw();
-      ++frames;
-      if (editor.control->lexer_cache().guessed_results() == guessed) break;
-      while (!app.take_redraw_request()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    state.counters["cpu_s"] = process_cpu_seconds() - cpu;
-    state.counters["ui_cpu_s"] = thread_cpu_seconds() - ui_cpu;
-    state.counters["wall_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    state.counters["frames"] = frames;
+  const double cpu = process_cpu_seconds();
+  const double ui_cpu = thread_cpu_seconds();
+  const auto wall = std::chrono::steady_clock::now();
+  move();
+  int frames = 0;
+  for (;;) {
+    const std::size_t guessed = editor.control->lexer_cache().guessed_results();
+    editor.draw();
+    ++frames;
+    if (editor.control->lexer_cache().guessed_results() == guessed) break;
+    while (!app.take_redraw_request()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  return {process_cpu_seconds() - cpu, thread_cpu_seconds() - ui_cpu,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), frames};
+}
+
+void report(benchmark::State& state, const std::string& prefix, const UntilExact& figures) {
+  state.counters[prefix + "cpu_s"] = figures.cpu_s;
+  state.counters[prefix + "ui_cpu_s"] = figures.ui_cpu_s;
+  state.counters[prefix + "wall_s"] = figures.wall_s;
+  state.counters[prefix + "frames"] = figures.frames;
 }
 
 // PLOK_BENCH_LINE_MB sets the line's length in megabytes (100).
@@ -145,7 +154,16 @@ void BM_EndOfA100MBLineUntilExactColours(benchmark::State& state) {
   const tui::Text text(minified_js((megabytes ? std::stoul(megabytes) : 100) << 20));
   Editor editor(text);
   editor.draw();
-  time_until_exact(state, editor, text.size());
+  for (auto _ : state) {
+    report(state, "", until_exact(editor, [&] { editor.buffer->set_cursor_position(text.size()); }));
+    // A letter typed near the line's start, and back to the end.
+    report(state, "edit_", until_exact(editor, [&] {
+             editor.buffer->set_cursor_position(10);
+             editor.buffer->insert_text(U"x");
+             editor.draw();
+             editor.buffer->set_cursor_position(text.size() + 1);
+           }));
+  }
 }
 BENCHMARK(BM_EndOfA100MBLineUntilExactColours)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -161,7 +179,9 @@ void BM_CtrlEndOfALargeCFileUntilExactColours(benchmark::State& state) {
   const tui::Text text(content.str());
   Editor editor(text, "c", false);
   editor.draw();  // as just after opening: the pass starts from the top
-  time_until_exact(state, editor, text.size());
+  for (auto _ : state) {
+    report(state, "", until_exact(editor, [&] { editor.buffer->set_cursor_position(text.size()); }));
+  }
 }
 BENCHMARK(BM_CtrlEndOfALargeCFileUntilExactColours)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -76,8 +76,9 @@ void LinePointPass::edited(const Text& text, std::size_t row, std::size_t column
       std::min(old.common_suffix_length(text), std::min(old.size(), text.size()) - (start + column));
   const std::size_t after = old.size() - suffix - start + POINT_MARGIN;  // in the line, past the edit
   const auto shift = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(old.size());
-  // The earlier points hold from one run of the lexer: those of the runs since are dropped.
-  if (earlier_.empty()) {
+  // The earlier points must come from one run of the lexer: those it has found past the edit
+  // if any, else those the last edit left.
+  if (earlier_.empty() || points_.lower_bound(after) != points_.end()) {
     earlier_ = moved(points_, after, shift);
     earlier_complete_ = complete_;
   } else {

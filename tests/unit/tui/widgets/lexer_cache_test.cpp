@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -270,7 +271,8 @@ TEST(LinePointPass, PointsAreExactAndAnEditDropsThoseAfterIt) {
   Text text = Text::from_u32(U"\n" + line);
   auto lexer = std::make_shared<testing::HashPieceLexer>();
   const auto start = lexer->initial_state();
-  LinePointPass pass([] {});
+  std::atomic<int> reached = 0;
+  LinePointPass pass([&] { ++reached; });
   const auto expect_exact = [&](const std::string& what) {
     ASSERT_TRUE(eventually([&] {
       const auto last = pass.point_before(1, start, line.size());
@@ -288,6 +290,8 @@ TEST(LinePointPass, PointsAreExactAndAnEditDropsThoseAfterIt) {
     EXPECT_EQ(seen, pass.point_count()) << what;
     EXPECT_GE(seen, line.size() / LinePointPass::STEP - 1) << what;
   };
+  pass.want(text, 1, lexer, start, line.size() / 3);
+  EXPECT_TRUE(eventually([&] { return reached == 1; }));  // the screen is drawn again once
   pass.want(text, 1, lexer, start, line.size());
   expect_exact("first pass");
   const std::size_t all = pass.point_count();
