@@ -236,15 +236,17 @@ Fragments LexerCache::guessed_piece(std::u32string_view line, const LineLexer::S
   return slice_fragments(guess.fragments, from - start, to - start);
 }
 
-void LexerCache::take_passed_point(std::size_t row, const LineLexer::StatePtr& state, std::size_t from,
+bool LexerCache::take_passed_point(std::size_t row, const LineLexer::StatePtr& state, std::size_t from,
                                    std::size_t& at, LineLexer::StatePtr& at_state) {
   // The screen is drawn again once the pass gets near `from`.
   if (!point_pass_) point_pass_ = std::make_unique<LinePointPass>([] { Application::invalidate_current(); });
   point_pass_->want(text_, row, lexer_, state, from);
   auto passed = point_pass_->point_before(row, state, from);
-  if (!passed || passed->first <= at) return;
-  std::tie(at, at_state) = std::move(*passed);
-  line_points_[row].points.emplace(at, at_state);
+  if (passed && passed->first > at) {
+    std::tie(at, at_state) = std::move(*passed);
+    line_points_[row].points.emplace(at, at_state);
+  }
+  return point_pass_->complete(row, state);
 }
 
 Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_view line, std::size_t from,
@@ -273,9 +275,11 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
   // Far beyond the known points the pass finds them, and the piece is lexed from the line's start
   // state a little before it (a guess) until the pass gets near it and the screen is drawn again.
   // A jump to the end of a line of a hundred megabytes never freezes the screen.
+  // Where the line has no point to resume from for long, the pass finds none either: the UI
+  // thread lexes on from the last one.
   if (from > at + ADVANCE_PER_FRAME) {
-    take_passed_point(row, state, from, at, at_state);
-    if (from > at + ADVANCE_PER_FRAME) return guessed_piece(line, known.start_state, from, to);
+    const bool all_found = take_passed_point(row, state, from, at, at_state);
+    if (from > at + ADVANCE_PER_FRAME && !all_found) return guessed_piece(line, known.start_state, from, to);
   }
   // Nearer, the lexing only has to find the points; in steps, keeping no fragments.
   while (from > at + ADVANCE_STEP) {

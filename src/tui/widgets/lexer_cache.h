@@ -83,8 +83,9 @@ class LexerCache {
   void start_pass();
   void drop_guessed_lines();
   bool guessed_row(std::size_t row) const { return guessed_from_ && row >= *guessed_from_; }
-  // Moves `at` to the point pass's last point before `from`, if that is further on.
-  void take_passed_point(std::size_t row, const LineLexer::StatePtr& state, std::size_t from, std::size_t& at,
+  // Moves `at` to the point pass's last point before `from`, if that is further on; whether the
+  // pass has found all the points of the line.
+  bool take_passed_point(std::size_t row, const LineLexer::StatePtr& state, std::size_t from, std::size_t& at,
                          LineLexer::StatePtr& at_state);
 
   LineLexerPtr lexer_;

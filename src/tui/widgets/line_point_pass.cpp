@@ -106,6 +106,11 @@ std::optional<std::pair<std::size_t, LineLexer::StatePtr>> LinePointPass::point_
   return *std::prev(it);
 }
 
+bool LinePointPass::complete(std::size_t row, const LineLexer::StatePtr& start_state) const {
+  const std::lock_guard lock(mutex_);
+  return complete_ && job_.lexer && same_line(row, job_.lexer, start_state);
+}
+
 std::size_t LinePointPass::point_count() const {
   const std::lock_guard lock(mutex_);
   return points_.size();

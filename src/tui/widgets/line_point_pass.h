@@ -43,6 +43,8 @@ class LinePointPass {
   // The last point at or before `column` of the line `row` started in `start_state`, if known.
   std::optional<std::pair<std::size_t, LineLexer::StatePtr>> point_before(
       std::size_t row, const LineLexer::StatePtr& start_state, std::size_t column) const;
+  // Whether the points of that line reach its end: no more are coming.
+  bool complete(std::size_t row, const LineLexer::StatePtr& start_state) const;
   // For tests: how many points are kept.
   std::size_t point_count() const;
 
