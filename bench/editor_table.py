@@ -8,7 +8,10 @@ DIR receives the generated files (C source of 1, 20 and 200 MB; 20 MB of 1 MB li
 editor runs with no user configuration (a private HOME). A figure is the median of the runs;
 "—" means the editor is not installed or did not show the expected screen in time. A second
 table times `plok --print` against the command-line highlighters installed (highlight, bat,
-source-highlight) on the 1 and 20 MB C files, colours forced into a pipe.
+source-highlight) on the 1 and 20 MB C files, colours forced into a pipe. A third table gives
+plok's find figures on the 20 MB C file: from a character typed into the find field to its new
+count on screen, and a key typed into the text with the find toolbar open (a frequent and a rare
+find text) against the same key with the toolbar closed.
 """
 import argparse
 import importlib.util
@@ -27,6 +30,8 @@ spec.loader.exec_module(olf)
 
 END = b"\x1b[F"
 PAGE_DOWN = b"\x1b[6~"
+CTRL_F = b"\x06"
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
 class Editor:
@@ -113,6 +118,104 @@ def page_down_burst(editor, path, args, count=50):
         olf.stop(pid, master)
 
 
+def cpu_seconds_of_tree(root):
+    """Processor time (user + system) of a process and all its descendants, from /proc."""
+    parents, cpu = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        parents[int(entry)] = int(fields[1])
+        cpu[int(entry)] = (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+    total, todo = 0.0, [root]
+    while todo:
+        pid = todo.pop()
+        total += cpu.get(pid, 0.0)
+        todo.extend(child for child, parent in parents.items() if parent == pid)
+    return total
+
+
+def cpu_until_idle(editor, path, args, quiet=3.0, timeout=600.0):
+    """Processor seconds an editor spends after its first screen until it goes idle (less than
+    a twentieth of a second of processor time in `quiet` seconds), reading its output throughout."""
+    needle = olf.squeeze(olf.first_line_of(path)[:60])
+    pid, master = olf.spawn(editor.argv + [path], args.rows, args.cols)
+    try:
+        if olf.read_until(master, lambda r: needle in olf.squeeze(r), 120.0) is None:
+            return None
+        at_screen = last = cpu_seconds_of_tree(pid)
+        start = last_change = time.monotonic()
+        while time.monotonic() - start < timeout:
+            _read_for(master, 0.5)
+            now = cpu_seconds_of_tree(pid)
+            if now - last >= 0.05:
+                last, last_change = now, time.monotonic()
+            elif time.monotonic() - last_change >= quiet:
+                return last - at_screen
+        return None
+    finally:
+        olf.stop(pid, master)
+
+
+def _read_for(master, seconds):
+    """Reads and drops output for `seconds`, so the program never blocks on a full terminal."""
+    until = time.monotonic() + seconds
+    while (left := until - time.monotonic()) > 0:
+        ready, _, _ = select.select([master], [], [], left)
+        if ready:
+            try:
+                os.read(master, 1 << 16)
+            except OSError:
+                return
+
+
+def last_output_after(master, quiet):
+    """Seconds until the last output before `quiet` seconds of silence (None if none came)."""
+    start, last = time.monotonic(), None
+    while True:
+        ready, _, _ = select.select([master], [], [], quiet)
+        if not ready:
+            return None if last is None else last - start
+        try:
+            if not os.read(master, 1 << 16):
+                return None
+        except OSError:
+            return None
+        last = time.monotonic()
+
+
+def find_field_keystroke(plok, path, find_text, args):
+    """Seconds from the last character of `find_text` typed into the find field to the last
+    change on screen (the field, the moved cursor and the new count in the status row)."""
+    needle = olf.squeeze(olf.first_line_of(path)[:60])
+    times = []
+    for _ in range(args.runs):
+        pid, master = olf.spawn([plok, "--headless", path], args.rows, args.cols)
+        try:
+            if olf.read_until(master, lambda r: needle in olf.squeeze(r), 120.0) is None:
+                return None
+            olf.drain(master, 1.0)
+            os.write(master, CTRL_F + find_text[:-1].encode())
+            olf.drain(master, 2.0)
+            os.write(master, find_text[-1].encode())
+            times.append(last_output_after(master, 2.0))
+        finally:
+            olf.stop(pid, master)
+    return median(times)
+
+
+def keystroke_with_find_open(plok, path, find_text, args):
+    """A key typed into the text (at the third row, reached by a mouse click) with the find
+    toolbar open on `find_text`."""
+    click = b"\x1b[<0;1;3M\x1b[<0;1;3m"
+    editor = Editor("plok", [plok, "--headless"], CTRL_F + find_text.encode() + click, END)
+    return keystroke(editor, path, editor.type_at_start, args)
+
+
 def ms(seconds):
     return "—" if seconds is None else f"{seconds * 1000:.1f} ms"
 
@@ -154,6 +257,9 @@ def main():
             ms(keystroke(editor, long_lines, editor.type_at_end, args))
         rows.setdefault("50 x PageDown in one burst, 20 MB C", {})[editor.name] = \
             ms(page_down_burst(editor, files["20 MB C"], args))
+        idle = cpu_until_idle(editor, files["200 MB C"], args)
+        rows.setdefault("processor time after the first screen until idle, 200 MB C", {})[editor.name] = \
+            "—" if idle is None else f"{idle:.1f} s"
         print(f"editor_table: measured {editor.name}", file=sys.stderr, flush=True)
 
     printed = {}  # file -> {printer: text}
@@ -161,6 +267,20 @@ def main():
         for label in ("1 MB C", "20 MB C"):
             printed.setdefault(label, {})[name] = f"{print_seconds(argv(files[label]), args.runs):.2f} s"
         print(f"editor_table: measured {name}", file=sys.stderr, flush=True)
+
+    found = {}  # figure -> text
+    if os.path.exists(args.plok):
+        twenty = files["20 MB C"]
+        with open(twenty, "rb") as f:
+            lowered = f.read().lower()
+        for find_text in ("i", "include"):  # the most frequent letter; a word found three times
+            matches = f"{find_text!r}, {lowered.count(find_text.encode()):,} matches"
+            found[f"last character typed into the find field to the last change on screen ({matches})"] = \
+                ms(find_field_keystroke(args.plok, twenty, find_text, args))
+            found[f"key to screen, top of the text, find toolbar open ({matches})"] = \
+                ms(keystroke_with_find_open(args.plok, twenty, find_text, args))
+        del lowered
+        print("editor_table: measured plok's find", file=sys.stderr, flush=True)
 
     names = [e.name for e in peers]
     print(f"terminal {args.rows}x{args.cols}; first screen: median of {args.runs} runs; "
@@ -176,6 +296,12 @@ def main():
         print("|---|" + "---|" * len(names))
         for label, cells in printed.items():
             print(f"| {label} | " + " | ".join(cells.get(n, "—") for n in names) + " |")
+    if found:
+        print(f"\nplok's find on the 20 MB C file: median of {args.runs} runs (field) and {args.keys} keys (text)")
+        print("| figure | plok |")
+        print("|---|---|")
+        for figure, cell in found.items():
+            print(f"| {figure} | {cell} |")
     return 0
 
 

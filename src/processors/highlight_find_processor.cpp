@@ -71,6 +71,15 @@ void start_on_base_characters(std::vector<Mark>& marks, const tui::Fragments& fr
 
 }  // namespace
 
+std::optional<std::u32string> HighlightFindProcessor::line_key(const tui::Document& document, std::size_t lineno) const {
+  if (!globals.show_find_window) return std::u32string();
+  const FindQuery query = get_find_query();
+  // Shown, the case flag, the cursor's column on its line (none elsewhere), the text.
+  std::u32string key{U'1', query.match_case ? U'1' : U'0'};
+  key.push_back(document.cursor_position_row() == lineno ? static_cast<char32_t>(document.cursor_position_col() + 1) : 0);
+  return key + query.text;
+}
+
 tui::Transformation HighlightFindProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
   if (!globals.show_find_window || fragments.empty()) return tui::Transformation::unchanged();

@@ -14,6 +14,7 @@ class HighlightFindProcessor final : public tui::Processor {
 
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
   bool works_on_pieces() const override { return true; }
+  std::optional<std::u32string> line_key(const tui::Document& document, std::size_t lineno) const override;
 };
 
 }  // namespace plok

@@ -49,6 +49,22 @@ const HighlightMatchingSpecialCharProcessor::Positions& HighlightMatchingSpecial
   return cache_.back().positions;
 }
 
+std::optional<std::u32string> HighlightMatchingSpecialCharProcessor::line_key(const tui::Document& document,
+                                                                             std::size_t lineno) const {
+  const tui::Application* app = tui::Application::current();
+  if (app && app->is_done()) return std::u32string();
+  // The columns of the marks on this line, each with whether the cursor is on it.
+  std::u32string key(1, U'm');
+  const std::pair cursor{document.cursor_position_row(), document.cursor_position_col()};
+  const std::lock_guard lock(cache_mutex_);
+  for (const auto& [row, column] : cached_positions(document, app ? app->render_counter() : 0)) {
+    if (row != lineno) continue;
+    key.push_back(static_cast<char32_t>(column));
+    key.push_back(std::pair{row, column} == cursor ? U'c' : U'o');
+  }
+  return key;
+}
+
 tui::Transformation HighlightMatchingSpecialCharProcessor::apply_transformation(
     const tui::TransformationInput& input) const {
   const tui::Application* app = tui::Application::current();

@@ -20,6 +20,7 @@ class HighlightMatchingSpecialCharProcessor final : public tui::Processor {
 
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
   bool works_on_pieces() const override { return true; }
+  std::optional<std::u32string> line_key(const tui::Document& document, std::size_t lineno) const override;
 
   // (row, column) of each bracket to paint: the partner first, then the bracket searched from.
   using Positions = std::vector<std::pair<std::size_t, std::size_t>>;

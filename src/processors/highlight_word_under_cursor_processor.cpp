@@ -9,6 +9,10 @@
 
 namespace plok {
 
+std::optional<std::u32string> HighlightWordUnderCursorProcessor::line_key(const tui::Document&, std::size_t) const {
+  return get_word_under_cursor();
+}
+
 tui::Transformation HighlightWordUnderCursorProcessor::apply_transformation(const tui::TransformationInput& input) const {
   const tui::Fragments& fragments = input.fragments;
   if (fragments.empty()) return tui::Transformation::unchanged();

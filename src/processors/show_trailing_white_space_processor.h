@@ -13,6 +13,9 @@ class ShowTrailingWhiteSpaceProcessor final : public tui::Processor {
                                            std::string style = "class:trailing-whitespace");
   tui::Transformation apply_transformation(const tui::TransformationInput& input) const override;
   bool works_on_pieces() const override { return true; }
+  std::optional<std::u32string> line_key(const tui::Document&, std::size_t) const override {
+    return std::u32string(1, get_char_());
+  }
 
  private:
   DotCharacterFunction get_char_;

@@ -66,6 +66,25 @@ std::size_t map_position(const PositionMapping& m, std::size_t i) { return m ? m
 // Characters lexed and processed on either side of a piece, for what looks across its borders.
 constexpr std::size_t PIECE_CONTEXT = 64;
 
+std::size_t hash_of(std::u32string_view key, const Fragments& fragments) {
+  std::size_t hash = std::hash<std::u32string_view>{}(key);
+  const auto mix = [&hash](std::size_t h) { hash ^= h + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+  for (const Fragment& f : fragments) {
+    mix(std::hash<std::string_view>{}(f.style));
+    mix(std::hash<std::u32string_view>{}(f.text));
+  }
+  return hash;
+}
+
+// Mouse handlers aside: lines with any are never kept.
+bool same_fragments(const Fragments& a, const Fragments& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Fragment& x, const Fragment& y) { return x.style == y.style && x.text == y.text; });
+}
+
+// How many frames a processed line is kept without being shown: enough to page back and forth.
+constexpr std::uint64_t KEPT_FRAMES = 4;
+
 }  // namespace
 
 BufferControl::BufferControl(std::shared_ptr<Buffer> buffer, BufferControlOptions options)
@@ -138,12 +157,52 @@ void BufferControl::paint_selection(std::size_t row, ProcessedLine& line, std::s
   if (sel_to > line_end && line_start + to == line_end) line.fragments.push_back({"class:selected-text", U" ", {}});
 }
 
-BufferControl::ProcessedLine BufferControl::process(std::size_t row) {
+bool BufferControl::selection_reaches(std::size_t row) const {
+  if (!frame_document_.selection()) return false;
   const Text& text = frame_document_.text();
-  ProcessedLine line = run_processors(row, lexer_cache_.line(text, row), std::nullopt);
+  const auto [from, to] = frame_document_.selection_range();
+  return from <= text.line_end(row) && to > text.line_start(row);
+}
+
+std::optional<std::u32string> BufferControl::processors_key(std::size_t row) const {
+  // The frame's size first: processors are told it.
+  std::u32string key{static_cast<char32_t>(frame_width_), static_cast<char32_t>(frame_height_)};
+  for (const auto& processor : options_.processors) {
+    const std::optional<std::u32string> part = processor->line_key(frame_document_, row);
+    if (!part) return std::nullopt;
+    key.push_back(static_cast<char32_t>(part->size()));
+    key += *part;
+  }
+  return key;
+}
+
+BufferControl::LinePtr BufferControl::process(std::size_t row) {
+  const Text& text = frame_document_.text();
+  const Fragments& lexed = lexer_cache_.line(text, row);
+  const bool plain = std::none_of(lexed.begin(), lexed.end(), [](const Fragment& f) { return bool(f.mouse_handler); });
+  std::optional<std::u32string> key = options_.reuse_lines && plain ? processors_key(row) : std::nullopt;
+  LinePtr line;
+  std::size_t hash = 0;
+  if (key) {
+    hash = hash_of(*key, lexed);
+    const auto [first, last] = kept_lines_.equal_range(hash);
+    const auto kept = std::find_if(first, last, [&](const auto& entry) {
+      return entry.second.processors_key == *key && same_fragments(entry.second.lexed, lexed);
+    });
+    if (kept != last) {
+      kept->second.used = frame_;
+      line = kept->second.line;
+    }
+  }
+  if (!line) {
+    line = std::make_shared<const ProcessedLine>(run_processors(row, lexed, std::nullopt));
+    if (key) kept_lines_.emplace(hash, KeptLine{lexed, std::move(*key), line, frame_});
+  }
+  if (!selection_reaches(row)) return line;
   // Selection, painted over whatever the processors made of the characters.
-  if (frame_document_.selection()) paint_selection(row, line, 0, text.line_end(row) - text.line_start(row));
-  return line;
+  ProcessedLine selected = *line;
+  paint_selection(row, selected, 0, text.line_end(row) - text.line_start(row));
+  return std::make_shared<const ProcessedLine>(std::move(selected));
 }
 
 const BufferControl::LongLine* BufferControl::long_line(std::size_t row) {
@@ -224,7 +283,7 @@ std::size_t BufferControl::display_to_source(std::size_t row, std::size_t positi
 const BufferControl::ProcessedLine& BufferControl::processed_line(std::size_t row) {
   auto it = frame_lines_.find(row);
   if (it == frame_lines_.end()) it = frame_lines_.emplace(row, process(row)).first;
-  return it->second;
+  return *it->second;
 }
 
 UIContent BufferControl::create_content(int width, int height) {
@@ -237,6 +296,7 @@ UIContent BufferControl::create_content(int width, int height) {
 
   ++frame_;
   std::erase_if(long_lines_, [&](const auto& entry) { return entry.second.used + 1 < frame_; });
+  std::erase_if(kept_lines_, [&](const auto& entry) { return entry.second.used + KEPT_FRAMES < frame_; });
 
   UIContent content;
   content.line_count = frame_document_.line_count();

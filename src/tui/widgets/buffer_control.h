@@ -21,6 +21,8 @@ struct BufferControlOptions {
   // Lines longer than this (characters) are lexed and processed only where shown, when every
   // processor can work on pieces.
   std::size_t long_line = 10000;
+  // Lines whose inputs are as in a recent frame are taken from it instead of processed again.
+  bool reuse_lines = true;
 };
 
 class BufferControl : public UIControl {
@@ -64,7 +66,12 @@ class BufferControl : public UIControl {
     std::uint64_t used = 0;  // the last frame that showed it
   };
 
-  ProcessedLine process(std::size_t row);
+  using LinePtr = std::shared_ptr<const ProcessedLine>;
+  LinePtr process(std::size_t row);
+  // What the processors read of a whole line besides its lexed fragments, or none when one of
+  // them cannot tell.
+  std::optional<std::u32string> processors_key(std::size_t row) const;
+  bool selection_reaches(std::size_t row) const;
   // The processors and the control characters over `fragments`, the line from `slice_start` on.
   // A piece has `slice_start` (a source column) and the display cells left of it.
   struct Slice {
@@ -88,7 +95,15 @@ class BufferControl : public UIControl {
   Document frame_document_;
   int frame_width_ = 0;
   int frame_height_ = 0;
-  std::unordered_map<std::size_t, ProcessedLine> frame_lines_;
+  std::unordered_map<std::size_t, LinePtr> frame_lines_;
+  // A processed line and everything it was made from, kept by a hash of that.
+  struct KeptLine {
+    Fragments lexed;
+    std::u32string processors_key;
+    LinePtr line;
+    std::uint64_t used = 0;  // the last frame that showed it
+  };
+  std::unordered_multimap<std::size_t, KeptLine> kept_lines_;
   std::unordered_set<std::size_t> frame_short_rows_;  // rows this frame found short: no tree walk again
   bool pieces_ = false;  // every processor works on pieces
   std::unordered_map<std::size_t, LongLine> long_lines_;  // by row, of recent frames' texts

@@ -202,8 +202,8 @@ std::pair<std::size_t, LineLexer::StatePtr> LexerCache::resume_point(std::size_t
   return {start, std::move(state)};
 }
 
-Fragments LexerCache::line(const Text& text, std::size_t row) {
-  if (!lexer_) return {{"", text.line(row), {}}};
+const Fragments& LexerCache::line(const Text& text, std::size_t row) {
+  if (!lexer_) return plain_line_ = {{"", text.line(row), {}}};
   sync(text);
   row = std::min(row, text_.line_count() - 1);
   if (const auto it = lines_.find(row); it == lines_.end()) {

@@ -31,8 +31,9 @@ class LexerCache {
   void set_lexer(LineLexerPtr lexer);  // drops everything cached
   const LineLexerPtr& lexer() const { return lexer_; }
 
-  // Fragments of one line of `text`; one fragment with style "" without a lexer.
-  Fragments line(const Text& text, std::size_t row);
+  // Fragments of one line of `text`; one fragment with style "" without a lexer. Valid until the
+  // next call.
+  const Fragments& line(const Text& text, std::size_t row);
   // Fragments of the characters [from, to) of one line of `text` (`line` is that line's text).
   Fragments piece(const Text& text, std::size_t row, std::u32string_view line, std::size_t from, std::size_t to);
 
@@ -89,6 +90,7 @@ class LexerCache {
                          LineLexer::StatePtr& at_state);
 
   LineLexerPtr lexer_;
+  Fragments plain_line_;  // the last line asked for without a lexer
   Text text_;
   std::unique_ptr<LineStatePass> pass_;
   std::unique_ptr<LinePointPass> point_pass_;  // started by the first line too long for a frame

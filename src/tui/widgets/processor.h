@@ -66,6 +66,11 @@ class Processor {
   virtual ~Processor();
   virtual Transformation apply_transformation(const TransformationInput& input) const = 0;
 
+  // All it reads to process the whole line `lineno` besides the fragments it is given (and the
+  // line's text, which they hold): a line whose fragments and keys are as in an earlier frame is
+  // then drawn as it was. None: it cannot tell, and its lines are processed every frame.
+  virtual std::optional<std::u32string> line_key(const Document&, std::size_t) const { return std::nullopt; }
+
   // Whether it gives the same characters on a piece of a line as on the whole line there. Such a
   // processor makes of each character something just as wide, but for the characters it widens.
   virtual bool works_on_pieces() const { return false; }

@@ -12,6 +12,7 @@ class TabsProcessor : public Processor {
                 std::string style = "class:tab");
   Transformation apply_transformation(const TransformationInput& input) const override;
   bool works_on_pieces() const override { return true; }
+  std::optional<std::u32string> line_key(const Document&, std::size_t) const override { return std::u32string(); }
   std::u32string_view widened_characters() const override { return U"\t"; }
   std::u32string widen(char32_t c, int column) const override;
 
