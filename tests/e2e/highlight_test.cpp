@@ -161,5 +161,25 @@ TEST(Highlighting, EditingTheShebangThenGoingToTheEndEndsInTheExactColours) {
       << joined(colour_differences(session.screen(), *expected)) << session.report();
 }
 
+// The end of a long line inside a comment: the first frames may guess, but the colours become
+// those of lexing the whole line, again after a letter typed at the line's start.
+TEST(Highlighting, TheEndOfALongLineEndsInTheExactColours) {
+  Sandbox sandbox;
+  sandbox.write_file("long.c", "int a; /* " + std::string(400000, 'x') + " end */ int b;\n");
+  PtySession session(sandbox.plok({"long.c"}), SIZE);
+  ASSERT_TRUE(session.wait_for_text("int a;")) << session.report();
+  const auto comment_end_is_gray = [](const VirtualScreen& s) {
+    const auto row = s.row_containing("end */ int b;");
+    const auto column = row ? s.column_of(*row, "end */") : std::nullopt;
+    return column && s.cell_at(*row, *column).fg == COMMENT_GRAY && s.cell_at(*row, *column + 5).fg == COMMENT_GRAY;
+  };
+  session.type("\x1b[F");  // End
+  EXPECT_TRUE(session.wait_for(comment_end_is_gray)) << session.report();
+  session.type("\x1b[Hy");  // Home, a letter
+  ASSERT_TRUE(session.wait_for_text("yint a;")) << session.report();
+  session.type("\x1b[F");
+  EXPECT_TRUE(session.wait_for(comment_end_is_gray)) << session.report();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -85,6 +85,8 @@ class Application {
   bool run_posted_task();
   // Draws the layout into `screen` and remembers the mouse handlers of this frame.
   void render(Screen& screen);
+  // Whether a redraw was asked for since the last call, which clears the request.
+  bool take_redraw_request() { return redraw_requested_.exchange(false); }
 
  private:
   void dispatch_key(const KeyPress& press, std::deque<KeyPress>& queue);

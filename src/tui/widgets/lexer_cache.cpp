@@ -21,7 +21,8 @@ constexpr std::size_t POINT_EVERY = 1024;
 constexpr std::size_t POINT_MARGIN = 1024;
 constexpr std::size_t MAX_LINES_WITH_POINTS = 64;
 constexpr std::size_t ADVANCE_STEP = 64 * 1024;
-constexpr std::size_t ADVANCE_PER_FRAME = ADVANCE_STEP;
+// Further than this from a known point, the point pass finds the states instead of the UI thread.
+constexpr std::size_t ADVANCE_PER_FRAME = 2 * LinePointPass::STEP;
 constexpr std::size_t GUESS_CONTEXT = 2 * POINT_EVERY;
 
 }  // namespace
@@ -89,6 +90,7 @@ void LexerCache::sync(const Text& text) {
   const std::size_t changed = text_.row_of(same);
   keep_unchanged_lines(text, same);
   forget_points_after(changed, same - text_.line_start(changed));
+  if (point_pass_) point_pass_->edited(text, changed, same - text_.line_start(changed));
   // The state at the start of the changed line still holds: the lines above did not change.
   if (const auto it = lines_.find(changed); it != lines_.end()) checkpoints_[changed] = it->second.start_state;
   checkpoints_.erase(checkpoints_.upper_bound(changed), checkpoints_.end());
@@ -204,9 +206,11 @@ const Fragments& LexerCache::line(const Text& text, std::size_t row) {
   if (!lexer_) return plain_line_ = {{"", text.line(row), {}}};
   sync(text);
   row = std::min(row, text_.line_count() - 1);
-  if (const auto it = lines_.find(row); it != lines_.end()) return it->second.fragments;
-  auto [start, state] = resume_point(row);
-  lex_from(start, std::move(state), row);
+  if (const auto it = lines_.find(row); it == lines_.end()) {
+    auto [start, state] = resume_point(row);
+    lex_from(start, std::move(state), row);
+  }
+  if (guessed_row(row)) ++guessed_results_;
   return lines_[row].fragments;
 }
 
@@ -225,11 +229,24 @@ LineLexer::StatePtr LexerCache::start_state(std::size_t row) {
 
 Fragments LexerCache::guessed_piece(std::u32string_view line, const LineLexer::StatePtr& state, std::size_t from,
                                     std::size_t to) {
-  Application::invalidate_current();
+  ++guessed_results_;
   const std::size_t start = from > GUESS_CONTEXT ? from - GUESS_CONTEXT : 0;
   LineLexer::Piece guess = lexer_->lex_piece(line, start, state, to, POINT_EVERY);
   lexed_piece_characters_ += guess.end - start;
   return slice_fragments(guess.fragments, from - start, to - start);
+}
+
+bool LexerCache::take_passed_point(std::size_t row, const LineLexer::StatePtr& state, std::size_t from,
+                                   std::size_t& at, LineLexer::StatePtr& at_state) {
+  // The screen is drawn again once the pass gets near `from`.
+  if (!point_pass_) point_pass_ = std::make_unique<LinePointPass>([] { Application::invalidate_current(); });
+  point_pass_->want(text_, row, lexer_, state, from);
+  auto passed = point_pass_->point_before(row, state, from);
+  if (passed && passed->first > at) {
+    std::tie(at, at_state) = std::move(*passed);
+    line_points_[row].points.emplace(at, at_state);
+  }
+  return point_pass_->complete(row, state);
 }
 
 Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_view line, std::size_t from,
@@ -240,9 +257,13 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
   if (!lexer_->lexes_pieces()) return slice_fragments(this->line(text, row), from, to);
   sync(text);
   row = std::min(row, text_.line_count() - 1);
-  if (const auto it = lines_.find(row); it != lines_.end()) return slice_fragments(it->second.fragments, from, to);
+  if (const auto it = lines_.find(row); it != lines_.end()) {
+    if (guessed_row(row)) ++guessed_results_;
+    return slice_fragments(it->second.fragments, from, to);
+  }
 
   const LineLexer::StatePtr state = start_state(row);
+  if (guessed_row(row)) ++guessed_results_;
   LinePoints& known = line_points_[row];
   if (!known.start_state || !known.start_state->equals(*state)) known = LinePoints{state, {}, {}};
   std::size_t at = 0;
@@ -251,17 +272,20 @@ Fragments LexerCache::piece(const Text& text, std::size_t row, std::u32string_vi
     at = std::prev(it)->first;
     at_state = std::prev(it)->second;
   }
-  // Far before the piece the lexing only has to find the points; in steps, keeping no fragments,
-  // and only so many characters a frame: further on, the piece is lexed from the line's start
-  // state a little before it (a guess) and the next frame goes on finding the points, until
-  // they reach it. A jump to the end of a line of a hundred megabytes never freezes the screen.
-  std::size_t advanced = 0;
+  // Far beyond the known points the pass finds them, and the piece is lexed from the line's start
+  // state a little before it (a guess) until the pass gets near it and the screen is drawn again.
+  // A jump to the end of a line of a hundred megabytes never freezes the screen.
+  // Where the line has no point to resume from for long, the pass finds none either: the UI
+  // thread lexes on from the last one.
+  if (from > at + ADVANCE_PER_FRAME) {
+    const bool all_found = take_passed_point(row, state, from, at, at_state);
+    if (from > at + ADVANCE_PER_FRAME && !all_found) return guessed_piece(line, known.start_state, from, to);
+  }
+  // Nearer, the lexing only has to find the points; in steps, keeping no fragments.
   while (from > at + ADVANCE_STEP) {
-    if (advanced >= ADVANCE_PER_FRAME) return guessed_piece(line, known.start_state, from, to);
     LineLexer::Piece step = lexer_->lex_piece(line, at, at_state, at + ADVANCE_STEP, POINT_EVERY);
     if (step.points.empty()) break;  // nowhere to resume inside the step: lex on in one go
     lexed_piece_characters_ += step.end - at;
-    advanced += step.end - at;
     for (auto& [position, point_state] : step.points) known.points.emplace(position, std::move(point_state));
     at = step.points.back().first;
     at_state = known.points.at(at);

@@ -12,14 +12,16 @@
 //
 // Inside a long line the lexer's state is remembered every thousand characters or so, so that a
 // part of it is lexed from the nearest such point before it, and no further than asked. A part
-// far beyond the known points is shown from a guess while the following frames find them, a
-// bounded stretch each.
+// far beyond the known points is shown from a guess while a pass on another thread finds the
+// states on the way there; once it has, the screen is drawn again and the part is lexed from
+// the pass's last point before it.
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "tui/text/text.h"
 #include "tui/widgets/line_lexer.h"
+#include "tui/widgets/line_point_pass.h"
 #include "tui/widgets/line_state_pass.h"
 
 namespace tui {
@@ -39,6 +41,9 @@ class LexerCache {
   std::size_t lexed_lines() const { return lexed_lines_; }
   // For tests: how many characters pieces of lines lexed since the cache was created.
   std::size_t lexed_piece_characters() const { return lexed_piece_characters_; }
+  // For tests and benchmarks: how many lines and pieces were handed out lexed from a guessed
+  // state, to be put right later.
+  std::size_t guessed_results() const { return guessed_results_; }
 
  private:
   struct Line {
@@ -78,11 +83,17 @@ class LexerCache {
   void update_pass(std::size_t changed_row);
   void start_pass();
   void drop_guessed_lines();
+  bool guessed_row(std::size_t row) const { return guessed_from_ && row >= *guessed_from_; }
+  // Moves `at` to the point pass's last point before `from`, if that is further on; whether the
+  // pass has found all the points of the line.
+  bool take_passed_point(std::size_t row, const LineLexer::StatePtr& state, std::size_t from, std::size_t& at,
+                         LineLexer::StatePtr& at_state);
 
   LineLexerPtr lexer_;
   Fragments plain_line_;  // the last line asked for without a lexer
   Text text_;
   std::unique_ptr<LineStatePass> pass_;
+  std::unique_ptr<LinePointPass> point_pass_;  // started by the first line too long for a frame
   // Lines from this row on were lexed from a guessed state (after a far jump).
   std::optional<std::size_t> guessed_from_;
   std::map<std::size_t, LineLexer::StatePtr> checkpoints_;  // state at the start of a line
@@ -95,6 +106,7 @@ class LexerCache {
   LineLexer::StatePtr next_state_;
   std::size_t lexed_lines_ = 0;
   std::size_t lexed_piece_characters_ = 0;
+  std::size_t guessed_results_ = 0;
 };
 
 }  // namespace tui

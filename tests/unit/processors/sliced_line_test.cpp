@@ -13,6 +13,7 @@
 #include "lexers/highlight_lexer.h"
 #include "processors/processor_chain.h"
 #include "syntax/registry.h"
+#include "test_deadline.h"
 #include "tui/widgets/checkbox.h"
 #include "tui/widgets/text_area.h"
 #include "unit/tui/layout/render_helper.h"
@@ -187,8 +188,9 @@ TEST_P(SlicedLines, WindowsDrawTheSameScreen) {
 INSTANTIATE_TEST_SUITE_P(Lines, SlicedLines, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
 
-// The end of a line far longer than a frame lexes: the first frames show a guess and each lexes
-// a bounded stretch on, until the colours are those of lexing the whole line.
+// The end of a line far longer than a frame lexes: the first frames show a guess while a pass on
+// another thread finds the states, and no frame lexes the whole line; then the colours are those
+// of lexing the whole line.
 TEST(SlicedLongLine, AFarPieceEndsExactAndNoFrameLexesTheWholeLine) {
   const std::string text = "int a; /* " + std::string(1200000, 'x') + " */ int b;";
   auto buffer = std::make_shared<tui::Buffer>(tui::Text(text));
@@ -211,17 +213,19 @@ TEST(SlicedLongLine, AFarPieceEndsExactAndNoFrameLexesTheWholeLine) {
                                           all.styles.begin() + static_cast<std::ptrdiff_t>(to));
   std::size_t lexed = 0;
   int frames = 0;
-  for (; frames < 60; ++frames) {
+  const bool exact = test_support::eventually([&] {
     sliced->create_content(40, 10);
     const DrawnLine got = drawn(sliced->line_piece(0, from, to));
     const std::size_t now = sliced->lexer_cache().lexed_piece_characters();
     EXPECT_LT(now - lexed, text.size() / 3) << "frame " << frames;
     lexed = now;
-    ASSERT_EQ(tui::to_utf8(got.text), tui::to_utf8(all.text.substr(from, to - from)));
-    if (got.styles == expected) break;
-  }
-  EXPECT_GT(frames, 0);  // the first frame could not have known the comment
-  EXPECT_LT(frames, 60);
+    EXPECT_EQ(tui::to_utf8(got.text), tui::to_utf8(all.text.substr(from, to - from)));
+    ++frames;
+    return got.styles == expected;
+  });
+  EXPECT_TRUE(exact);
+  EXPECT_GT(frames, 1);  // the first frame could not have known the comment
+  EXPECT_GT(sliced->lexer_cache().guessed_results(), 0U);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -194,6 +196,137 @@ TEST(LexerCache, TypingLexesTheEditedLineOnly) {
   const int before = lexer->calls;
   for (std::size_t row = 0; row < 40; ++row) EXPECT_EQ(flat(cache.line(current, row)), lexed_one_by_one(current)[row]);
   EXPECT_EQ(lexer->calls - before, 40);
+}
+
+// One letter a character: 'c' inside, '.' outside.
+std::string styles(const Fragments& fragments) {
+  std::string out;
+  for (const Fragment& f : fragments) out.append(f.text.size(), f.style.empty() ? '.' : 'c');
+  return out;
+}
+
+// A line of a million and a half characters with a few '#' far apart.
+std::u32string long_hash_line() {
+  std::u32string line(1'500'000, U'x');
+  for (const std::size_t at : {1000u, 150'000u, 700'050u, 1'234'567u}) line[at] = U'#';
+  return line;
+}
+
+// A piece far into a long line first shows a guess; the pass on the other thread finds the
+// states on the way, and then the piece is lexed from its last point: the colours of lexing the
+// whole line, while the UI thread never lexes more than a few steps of it.
+TEST(LexerCache, AFarPieceOfALongLineBecomesExactFromThePassesPoints) {
+  std::u32string line = long_hash_line();
+  Text text = Text::from_u32(U"#\n" + line);
+  auto lexer = std::make_shared<testing::HashPieceLexer>();
+  const auto expected = [&] { return styles(lexer->lex_line(line, std::make_shared<HashLexer::Inside>(true)).first); };
+  const std::size_t step = LinePointPass::STEP;
+  struct Case {
+    std::size_t from, to;
+    bool guessed;
+  };
+  const Case cases[] = {
+      {0, 100, false},                            // near the start: lexed at once
+      {2 * step - 10, 2 * step + 10, false},      // within what a frame lexes
+      {step * 10, step * 10 + 1, true},           // on a point
+      {700'000, 700'100, true},                   // around a flip
+      {line.size() - 80, line.size(), true},      // the end
+  };
+  std::string all = expected();
+  for (const Case& c : cases) {
+    LexerCache cache;
+    cache.set_lexer(lexer);
+    const std::string want = all.substr(c.from, c.to - c.from);
+    const std::string first = styles(cache.piece(text, 1, line, c.from, c.to));
+    EXPECT_EQ(cache.guessed_results(), c.guessed ? 1U : 0U) << c.from;
+    if (!c.guessed) {
+      EXPECT_EQ(first, want) << c.from;
+    }
+    // No frame lexes more than a few steps of the line, however long the pass takes.
+    std::size_t most = cache.lexed_piece_characters();
+    EXPECT_TRUE(eventually([&] {
+      const std::size_t lexed = cache.lexed_piece_characters();
+      const bool exact = styles(cache.piece(text, 1, line, c.from, c.to)) == want;
+      most = std::max(most, cache.lexed_piece_characters() - lexed);
+      return exact;
+    })) << c.from;
+    EXPECT_LT(most, 3 * step) << c.from;
+  }
+
+  // An edit near the line's start flips the states after it; the end becomes exact again.
+  LexerCache cache;
+  cache.set_lexer(lexer);
+  const auto end_piece = [&] { return styles(cache.piece(text, 1, line, line.size() - 80, line.size())); };
+  ASSERT_TRUE(eventually([&] { return end_piece() == all.substr(line.size() - 80); }));
+  line.insert(10, U"#");
+  text = text.insert(2 + 10, U"#");
+  all = expected();
+  EXPECT_TRUE(eventually([&] { return end_piece() == all.substr(line.size() - 80); }));
+}
+
+// The pass's points hold the states of lexing the line from its start; an edit inside the line
+// drops only those after it, one above the line all of them.
+TEST(LinePointPass, PointsAreExactAndAnEditDropsThoseAfterIt) {
+  std::u32string line = long_hash_line();
+  Text text = Text::from_u32(U"\n" + line);
+  auto lexer = std::make_shared<testing::HashPieceLexer>();
+  const auto start = lexer->initial_state();
+  std::atomic<int> reached = 0;
+  LinePointPass pass([&] { ++reached; });
+  const auto expect_exact = [&](const std::string& what) {
+    ASSERT_TRUE(eventually([&] {
+      const auto last = pass.point_before(1, start, line.size());
+      return last && last->first + LinePointPass::STEP >= line.size();
+    })) << what;
+    std::vector<bool> inside_at{false};  // before each column
+    for (const char32_t c : line) inside_at.push_back(c == U'#' ? !inside_at.back() : inside_at.back());
+    std::size_t seen = 0;
+    // From the last point back to the first, each once.
+    for (auto point = pass.point_before(1, start, line.size()); point;
+         point = point->first == 0 ? std::nullopt : pass.point_before(1, start, point->first - 1)) {
+      ASSERT_TRUE(point->second->equals(HashLexer::Inside(inside_at[point->first]))) << what << ", " << point->first;
+      ++seen;
+    }
+    EXPECT_EQ(seen, pass.point_count()) << what;
+    EXPECT_GE(seen, line.size() / LinePointPass::STEP - 1) << what;
+  };
+  pass.want(text, 1, lexer, start, line.size() / 3);
+  EXPECT_TRUE(eventually([&] { return reached == 1; }));  // the screen is drawn again once
+  pass.want(text, 1, lexer, start, line.size());
+  expect_exact("first pass");
+  const std::size_t all = pass.point_count();
+
+  const std::size_t middle = line.size() / 2;
+  line.insert(middle, U"#");
+  text = text.insert(1 + middle, U"#");
+  pass.edited(text, 1, middle);
+  EXPECT_LE(pass.point_count(), all / 2 + 1);
+  EXPECT_GE(pass.point_count(), all / 2 - 1);
+  EXPECT_TRUE(pass.point_before(1, start, middle - 2000));
+  expect_exact("after an edit in the middle");
+
+  const auto insert = [&](std::size_t column, std::u32string_view inserted) {
+    line.insert(column, inserted);
+    text = text.insert(1 + column, inserted);
+    pass.edited(text, 1, column);
+  };
+  // A letter typed near the start leaves the states after it as they were: the old points,
+  // moved with the characters, hold again after a step or so.
+  const std::size_t before = lexer->lexed;
+  insert(10, U"y");
+  expect_exact("after a letter typed near the start");
+  EXPECT_LT(lexer->lexed - before, 4 * LinePointPass::STEP);
+  // The second edit comes before the pass is done with the first, which flipped the states.
+  insert(20, U"#");
+  insert(line.size() - 5000, U"z#");
+  expect_exact("after two edits in a row");
+  insert(5, U"q");
+  expect_exact("after typing once more");
+
+  pass.edited(text.insert(0, U"y"), 0, 0);
+  EXPECT_EQ(pass.point_count(), 0U);
+  EXPECT_FALSE(pass.point_before(1, start, line.size()));
+  EXPECT_FALSE(pass.point_before(1, std::make_shared<HashLexer::Inside>(true), line.size()));
 }
 
 }  // namespace
