@@ -2,6 +2,7 @@
 // process stays within 100 MB more address space than it had, never with std::bad_alloc.
 #include <bzlib.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,9 @@ Outcome open_with_memory_limit(const std::function<void()>& open) {
   const std::size_t limit = address_space_now() + EXTRA_ADDRESS_SPACE;
   const pid_t child = ::fork();
   if (child == 0) {
+    // The unpacking thread would get a malloc arena of its own, which reserves 64 MB of address
+    // space up front (128 MB while aligning it): one shared arena keeps the limit about the data.
+    ::mallopt(M_ARENA_MAX, 1);
     const rlimit rl{limit, limit};
     ::setrlimit(RLIMIT_AS, &rl);
     ::_exit(outcome_of(open));
