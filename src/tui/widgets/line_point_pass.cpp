@@ -1,10 +1,8 @@
 #include "tui/widgets/line_point_pass.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
+
+#include "tui/widgets/background_priority.h"
 
 namespace tui {
 namespace {
@@ -14,10 +12,6 @@ namespace {
 constexpr std::size_t POINT_MARGIN = 1024;
 // The lexer reports points about this often; the last one of a step is kept.
 constexpr std::size_t REPORT_EVERY = LinePointPass::STEP / 4;
-
-void lower_this_threads_priority() {
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
-}
 
 }  // namespace
 

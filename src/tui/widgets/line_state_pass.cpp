@@ -1,9 +1,6 @@
 #include "tui/widgets/line_state_pass.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
+#include "tui/widgets/background_priority.h"
 #include "tui/widgets/sequential_lines.h"
 
 namespace tui {
@@ -15,11 +12,6 @@ constexpr std::size_t LINES_BETWEEN_LOOKS = 16;  // lines lexed between two look
 // After a wait the pass goes on for this many lines whatever the UI does: one that draws without
 // a pause (a long line's catch-up) must not hold it off for good.
 constexpr std::size_t LINES_AFTER_A_WAIT = 1024;
-
-// The pass only uses time the program does not need for answering keys.
-void lower_this_threads_priority() {
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
-}
 
 }  // namespace
 

@@ -104,29 +104,21 @@ std::size_t MatchBlocks::chars() const { return root_ ? root_->chars() : 0; }
 std::size_t MatchBlocks::count() const { return root_ ? root_->count() : 0; }
 
 MatchBlocks::Place MatchBlocks::block_at(Index position) const {
-  Place place;
-  const NodePtr* n = &root_;
-  while (!(*n)->is_block()) {
-    const NodePtr& left = (*n)->left();
-    if (position < place.start + left->chars()) {
-      n = &left;
-    } else {
-      place.start += left->chars();
-      place.before += left->count();
-      n = &(*n)->right();
-    }
-  }
-  place.node = n;
-  return place;
+  return descend([position](const Place& place, const Node& left) { return position < place.start + left.chars(); });
 }
 
 MatchBlocks::Place MatchBlocks::block_with(std::size_t rank) const {
   if (rank >= count()) throw std::out_of_range("no match with that rank");
+  return descend([rank](const Place& place, const Node& left) { return rank < place.before + left.count(); });
+}
+
+template <typename GoesLeft>
+MatchBlocks::Place MatchBlocks::descend(GoesLeft goes_left) const {
   Place place;
   const NodePtr* n = &root_;
   while (!(*n)->is_block()) {
     const NodePtr& left = (*n)->left();
-    if (rank < place.before + left->count()) {
+    if (goes_left(place, *left)) {
       n = &left;
     } else {
       place.start += left->chars();

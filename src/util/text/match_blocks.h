@@ -56,6 +56,9 @@ class MatchBlocks {
 
  private:
   explicit MatchBlocks(NodePtr root) : root_(std::move(root)) {}
+  // Walks from the root to a block, going left wherever goes_left(place so far, left child) holds.
+  template <typename GoesLeft>
+  Place descend(GoesLeft goes_left) const;
   NodePtr root_;
 };
 
