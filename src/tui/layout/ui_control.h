@@ -45,6 +45,9 @@ class LineWidths {
 struct UIContent {
   std::size_t line_count = 0;
   std::function<Fragments(std::size_t line)> get_line;  // fragments of one line, no '\n'
+  // The same without a copy, when the control keeps its lines. A line that comes back as the very
+  // object of an earlier frame is unchanged: the window then draws it from the cells it kept.
+  std::function<std::shared_ptr<const Fragments>(std::size_t line)> get_shared_line;
   // A long line can come in pieces: when this gives its widths, the window asks only for the
   // characters [from, to) it shows, through get_line_piece.
   std::function<const LineWidths*(std::size_t line)> get_line_widths;

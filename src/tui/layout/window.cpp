@@ -13,6 +13,15 @@ constexpr int WHEEL_LINES = 3;
 
 int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
 
+// Whether two lists of fragments draw the same cells.
+bool same_look(const Fragments& a, const Fragments& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Fragment& x, const Fragment& y) { return x.style == y.style && x.text == y.text; });
+}
+
+// Looks kept per window beyond this are forgotten at the next frame.
+constexpr std::size_t MAX_KEPT_STYLES = 512;
+
 // Where a row of `text` that would end at `end` ends instead so that no word is split: after
 // the row's last blank, or at `end` when the row ends between words or holds one long word.
 std::size_t word_boundary_before(const std::u32string& text, std::size_t start, std::size_t end) {
@@ -71,12 +80,55 @@ Dimension Window::preferred_height(int width, int max_available) {
   return d;
 }
 
-const Fragments& Window::line(std::size_t i) {
+const std::shared_ptr<const Fragments>& Window::shared_line(std::size_t i) {
   auto it = lines_.find(i);
   if (it == lines_.end()) {
-    it = lines_.emplace(i, content_.get_line ? content_.get_line(i) : Fragments{}).first;
+    std::shared_ptr<const Fragments> fetched = content_.get_shared_line ? content_.get_shared_line(i) : nullptr;
+    if (!fetched) fetched = std::make_shared<const Fragments>(content_.get_line ? content_.get_line(i) : Fragments{});
+    it = lines_.emplace(i, std::move(fetched)).first;
   }
   return it->second;
+}
+
+const Fragments& Window::line(std::size_t i) { return *shared_line(i); }
+
+bool Window::RowSource::same_input(const RowSource& other) const {
+  return line == other.line && base == other.base && row.line == other.row.line &&
+         row.wrap_count == other.row.wrap_count && row.start == other.row.start && row.end == other.row.end &&
+         row.start_cell == other.row.start_cell && x == other.x && width == other.width &&
+         horizontal_scroll == other.horizontal_scroll && align == other.align && wrap_lines == other.wrap_lines &&
+         same_look(row.prefix, other.row.prefix);
+}
+
+CellStyle Window::resolve(RenderContext& ctx, std::string_view fragment_style) {
+  if (!options_.keep_rows) return ctx.resolve(join_styles(styles_of_, fragment_style));
+  if (const auto it = styles_.find(fragment_style); it != styles_.end()) return it->second;
+  const CellStyle look = ctx.resolve(join_styles(styles_of_, fragment_style));
+  styles_.emplace(std::string(fragment_style), look);
+  return look;
+}
+
+void Window::check_styles(RenderContext& ctx, const std::string& style) {
+  bool same = style == styles_of_ && styles_.size() <= MAX_KEPT_STYLES;
+  for (auto it = styles_.begin(); same && it != styles_.end(); ++it) {
+    same = ctx.resolve(join_styles(style, it->first)) == it->second;
+  }
+  if (same) return;
+  styles_.clear();
+  styles_of_ = style;
+  previous_sources_.clear();
+  previous_margin_rows_.clear();
+}
+
+std::optional<Cell> Window::cell_before(const Screen& screen, int x, int y) {
+  if (x <= 0 || x > screen.width() || y < 0 || y >= screen.height()) return std::nullopt;
+  return screen.at(x - 1, y);
+}
+
+bool Window::keepable(const Screen& screen, int x, int y, int width, const std::optional<Cell>& before) {
+  if (x < 0 || width <= 0 || x + width > screen.width() || y < 0 || y >= screen.height()) return false;
+  // A mark at a row's start joins the cell before it, which the copy would not.
+  return x == 0 || (before && screen.at(x - 1, y) == *before);
 }
 
 const LineWidths* Window::long_line(std::size_t line_index) const {
@@ -270,9 +322,12 @@ void Window::fill_to_text_end(int width, int height) {
 void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::string& parent_style) {
   std::string style = join_styles(parent_style, options_.style);
   if (options_.get_style) style = join_styles(style, options_.get_style());
-  ctx.screen.fill(rect.x, rect.y, rect.width, rect.height, ctx.resolve(style));
   lines_.clear();
-  drawn_rows_.clear();
+  previous_rows_ = std::exchange(drawn_rows_, {});
+  previous_sources_ = std::exchange(row_sources_, {});
+  previous_margin_rows_ = std::exchange(margin_rows_, {});
+  check_styles(ctx, style);
+  ctx.screen.fill(rect.x, rect.y, rect.width, rect.height, resolve(ctx, ""));
   ++frame_;
   std::erase_if(long_rows_, [&](const auto& entry) { return entry.second.used + 1 < frame_; });
 
@@ -285,9 +340,12 @@ void Window::write_to_screen(RenderContext& ctx, const Rect& rect, const std::st
 
   create_content();
   keep_cursor_in_view();
-  draw_rows(ctx, style);
-  draw_margins(ctx, options_.left_margins, left_widths, rect.x, rect, style);
-  draw_margins(ctx, options_.right_margins, right_widths, content_rect_.x + width, rect, style);
+  draw_rows(ctx);
+  draw_margins(ctx, options_.left_margins, left_widths, rect.x, rect);
+  draw_margins(ctx, options_.right_margins, right_widths, content_rect_.x + width, rect);
+  previous_rows_.clear();
+  previous_sources_.clear();
+  previous_margin_rows_.clear();
   if (ctx.focused_window == this) place_cursor(ctx);
 
   std::weak_ptr<Window> self = weak_from_this();
@@ -358,7 +416,7 @@ void Window::keep_cursor_in_view() {
   if (cursor_cell >= horizontal_scroll_ + room) horizontal_scroll_ = cursor_cell - room + 1;
 }
 
-void Window::draw_rows(RenderContext& ctx, const std::string& style) {
+void Window::draw_rows(RenderContext& ctx) {
   const int width = content_rect_.width;
   const int bottom = content_rect_.y + content_rect_.height;
   render_info_ = {};
@@ -382,26 +440,51 @@ void Window::draw_rows(RenderContext& ctx, const std::string& style) {
     }
     const bool line_ends = !rows.has(first_row + shown.size());
     // A long line comes in a piece: the characters of the rows shown.
-    const Fragments* frags = nullptr;
+    std::shared_ptr<const Fragments> frags;
     std::size_t base = 0;
     if (const LineWidths* widths = long_line(l)) {
       if (!options_.wrap_lines) shown.front() = visible_part(shown.front(), *widths, width);
       base = shown.front().start;
-      lines_[l] = content_.get_line_piece(l, base, shown.back().end);
-      frags = &lines_[l];
+      frags = lines_[l] = std::make_shared<const Fragments>(content_.get_line_piece(l, base, shown.back().end));
     } else {
-      frags = &line(l);
+      frags = shared_line(l);
     }
     for (std::size_t r = 0; r < shown.size(); ++r) {
       DrawnRow drawn;
       drawn.last_of_line = line_ends && r + 1 == shown.size();
-      draw_row(ctx, shown[r], *frags, base, content_rect_.x, y, width, style, drawn);
+      draw_kept_row(ctx,
+                    {frags, base, std::move(shown[r]), content_rect_.x, width, horizontal_scroll_, options_.align,
+                     options_.wrap_lines, {}},
+                    *frags, y, drawn);
       render_info_.displayed_lines.push_back(l);
       drawn_rows_.push_back(std::move(drawn));
       ++y;
     }
     first_line = false;
   }
+}
+
+void Window::draw_kept_row(RenderContext& ctx, RowSource source, const Fragments& frags, int y, DrawnRow& drawn) {
+  for (std::size_t i = 0; options_.keep_rows && i < previous_sources_.size(); ++i) {
+    RowSource& kept = previous_sources_[i];
+    if (kept.cells.empty() || !kept.same_input(source)) continue;
+    ctx.screen.copy_cells(source.x, y, kept.cells);
+    const bool last_of_line = drawn.last_of_line;
+    drawn = std::move(previous_rows_[i]);
+    drawn.y = y;
+    drawn.last_of_line = last_of_line;
+    source.cells = std::move(kept.cells);
+    kept.cells.clear();
+    row_sources_.push_back(std::move(source));
+    return;
+  }
+  const std::optional<Cell> before = cell_before(ctx.screen, source.x, y);
+  draw_row(ctx, source.row, frags, source.base, source.x, y, source.width, drawn);
+  if (options_.keep_rows && keepable(ctx.screen, source.x, y, source.width, before)) {
+    const auto cells = ctx.screen.cells(source.x, y, source.width);
+    source.cells.assign(cells.begin(), cells.end());
+  }
+  row_sources_.push_back(std::move(source));
 }
 
 void Window::place_cursor(RenderContext& ctx) const {
@@ -425,7 +508,7 @@ void Window::place_cursor(RenderContext& ctx) const {
 }
 
 void Window::draw_row(RenderContext& ctx, const Row& row, const Fragments& frags, std::size_t base, int x, int y,
-                      int width, const std::string& style, DrawnRow& drawn) {
+                      int width, DrawnRow& drawn) {
   const int right = x + width;
   drawn.line = row.line;
   drawn.start = row.start;
@@ -434,7 +517,7 @@ void Window::draw_row(RenderContext& ctx, const Row& row, const Fragments& frags
   // Prefix, never scrolled.
   for (const auto& f : row.prefix) {
     if (x >= right) break;
-    x = ctx.screen.put(x, y, f.text, ctx.resolve(join_styles(style, f.style)), right);
+    x = ctx.screen.put(x, y, f.text, resolve(ctx, f.style), right);
   }
   int offset = 0;
   if (!options_.wrap_lines) {
@@ -480,28 +563,51 @@ void Window::draw_row(RenderContext& ctx, const Row& row, const Fragments& frags
       cell += w;
     }
     if (visible_x >= 0 && !visible.empty()) {
-      ctx.screen.put(visible_x, y, visible, ctx.resolve(join_styles(style, f.style)), right);
+      ctx.screen.put(visible_x, y, visible, resolve(ctx, f.style), right);
     }
   }
 }
 
 void Window::draw_margins(RenderContext& ctx, const std::vector<std::shared_ptr<Margin>>& margins,
-                          const std::vector<int>& widths, int x, const Rect& rect, const std::string& style) {
+                          const std::vector<int>& widths, int x, const Rect& rect) {
   for (std::size_t i = 0; i < margins.size(); ++i) {
     if (widths[i] <= 0) continue;
-    const auto rows = split_lines(margins[i]->create_margin(render_info_, widths[i], rect.height));
+    auto rows = split_lines(margins[i]->create_margin(render_info_, widths[i], rect.height));
     for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) < rect.height; ++r) {
-      int cx = x;
-      const int y = rect.y + static_cast<int>(r);
-      for (const auto& f : rows[r]) {
-        if (cx >= x + widths[i]) break;
-        const int next = ctx.screen.put(cx, y, f.text, ctx.resolve(join_styles(style, f.style)), x + widths[i]);
-        if (f.mouse_handler) ctx.mouse_handlers.set({cx, y, next - cx, 1}, f.mouse_handler);
-        cx = next;
-      }
+      draw_margin_row(ctx, {x, rect.y + static_cast<int>(r), widths[i], std::move(rows[r]), {}});
     }
     x += widths[i];
   }
+}
+
+void Window::draw_margin_row(RenderContext& ctx, MarginRow row) {
+  const bool not_kept = !options_.keep_rows || std::any_of(row.fragments.begin(), row.fragments.end(),
+                                                          [](const Fragment& f) { return bool(f.mouse_handler); });
+  // The same place in the last frame's drawing order holds the same row unless something moved.
+  const std::size_t at = margin_rows_.size();
+  if (!not_kept && at < previous_margin_rows_.size()) {
+    MarginRow& kept = previous_margin_rows_[at];
+    if (!kept.cells.empty() && kept.x == row.x && kept.y == row.y && kept.width == row.width &&
+        same_look(kept.fragments, row.fragments)) {
+      ctx.screen.copy_cells(row.x, row.y, kept.cells);
+      margin_rows_.push_back(std::move(kept));
+      return;
+    }
+  }
+  const std::optional<Cell> before = cell_before(ctx.screen, row.x, row.y);
+  int cx = row.x;
+  const int right = row.x + row.width;
+  for (const auto& f : row.fragments) {
+    if (cx >= right) break;
+    const int next = ctx.screen.put(cx, row.y, f.text, resolve(ctx, f.style), right);
+    if (f.mouse_handler) ctx.mouse_handlers.set({cx, row.y, next - cx, 1}, f.mouse_handler);
+    cx = next;
+  }
+  if (!not_kept && keepable(ctx.screen, row.x, row.y, row.width, before)) {
+    const auto cells = ctx.screen.cells(row.x, row.y, row.width);
+    row.cells.assign(cells.begin(), cells.end());
+  }
+  margin_rows_.push_back(std::move(row));
 }
 
 std::optional<Point> Window::content_position(int x, int y) const {
@@ -536,7 +642,7 @@ bool Window::handle_mouse(const MouseEvent& screen_event) {
       const auto it = lines_.find(row.line);
       const std::size_t i = static_cast<std::size_t>(pos->x) - row.start;
       if (it != lines_.end() && pos->x >= static_cast<int>(row.start) && i < row.frag.size()) {
-        const auto& f = it->second[static_cast<std::size_t>(row.frag[i])];
+        const auto& f = (*it->second)[static_cast<std::size_t>(row.frag[i])];
         if (f.mouse_handler && f.mouse_handler(event)) return true;
       }
       break;

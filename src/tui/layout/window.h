@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "tui/layout/container.h"
 #include "tui/layout/long_line_rows.h"
@@ -36,6 +38,8 @@ struct WindowOptions {
   LinePrefixFunction get_line_prefix{};
   int scroll_offset = 0;  // lines kept in view above and below the cursor
   bool always_hide_cursor = false;
+  // A row drawn from the same as a row of the last frame is copied from it, not drawn again.
+  bool keep_rows = true;
 };
 
 class Window : public Container, public std::enable_shared_from_this<Window> {
@@ -103,11 +107,42 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
     std::vector<int> frag;    // index of each character's fragment in the line
   };
 
+  // What a drawn row was made of, with its cells: a row made of the same is drawn by copying them.
+  struct RowSource {
+    std::shared_ptr<const Fragments> line;  // held, so that no other line takes its address
+    std::size_t base = 0;
+    Row row;
+    int x = 0;
+    int width = 0;
+    int horizontal_scroll = 0;
+    Align align = Align::Left;
+    bool wrap_lines = false;
+    std::vector<Cell> cells;  // empty: not kept
+
+    bool same_input(const RowSource& other) const;
+  };
+  // A margin's row and its cells.
+  struct MarginRow {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    Fragments fragments;
+    std::vector<Cell> cells;
+  };
+
   void create_content();
   void keep_cursor_in_view();
-  void draw_rows(RenderContext& ctx, const std::string& style);
+  void draw_rows(RenderContext& ctx);
+  // Draws a row, or copies the cells of the last frame's row made of the same.
+  void draw_kept_row(RenderContext& ctx, RowSource source, const Fragments& frags, int y, DrawnRow& drawn);
   void place_cursor(RenderContext& ctx) const;
+  // The look of a fragment's style inside the window's; looked up once while the window's style
+  // and the style table stay as they are.
+  CellStyle resolve(RenderContext& ctx, std::string_view fragment_style);
+  // Forgets the looks and the kept rows if the window's style or the table changed.
+  void check_styles(RenderContext& ctx, const std::string& style);
   const Fragments& line(std::size_t i);
+  const std::shared_ptr<const Fragments>& shared_line(std::size_t i);
   LineRows rows_of(std::size_t line, int width);
   Fragments prefix(std::size_t line, int wrap_count) const;
   const LineWidths* long_line(std::size_t line) const;
@@ -122,21 +157,37 @@ class Window : public Container, public std::enable_shared_from_this<Window> {
   void fill_to_text_end(int width, int height);
   // `frags` hold the line's characters from `base` on.
   void draw_row(RenderContext& ctx, const Row& row, const Fragments& frags, std::size_t base, int x, int y, int width,
-                const std::string& style, DrawnRow& drawn);
+                DrawnRow& drawn);
   void draw_margins(RenderContext& ctx, const std::vector<std::shared_ptr<Margin>>& margins,
-                    const std::vector<int>& widths, int x, const Rect& rect, const std::string& style);
+                    const std::vector<int>& widths, int x, const Rect& rect);
+  void draw_margin_row(RenderContext& ctx, MarginRow row);
+  // Whether cells [x, x + width) of row y can be kept: on the screen, and drawing them left the
+  // cell before them as `before` was.
+  static bool keepable(const Screen& screen, int x, int y, int width, const std::optional<Cell>& before);
+  static std::optional<Cell> cell_before(const Screen& screen, int x, int y);
   std::optional<Point> content_position(int x, int y) const;
 
   UIControlPtr control_;
   WindowOptions options_;
   UIContent content_;
-  std::map<std::size_t, Fragments> lines_;  // lines fetched during this frame; the drawn piece of a long one
+  std::map<std::size_t, std::shared_ptr<const Fragments>> lines_;  // lines fetched during this frame; the drawn piece of a long one
   std::size_t vertical_scroll_ = 0;
   int vertical_scroll_row_ = 0;   // first shown row inside the top line (very long wrapped lines)
   int horizontal_scroll_ = 0;     // cells, without wrapping
   bool scrolled_by_user_ = false;
   WindowRenderInfo render_info_;
   std::vector<DrawnRow> drawn_rows_;
+  std::vector<RowSource> row_sources_;  // of drawn_rows_
+  std::vector<DrawnRow> previous_rows_;  // the last frame's, while this one is drawn
+  std::vector<RowSource> previous_sources_;
+  std::vector<MarginRow> margin_rows_;  // in drawing order
+  std::vector<MarginRow> previous_margin_rows_;
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::string styles_of_;  // the window style the looks are for
+  std::unordered_map<std::string, CellStyle, StringHash, std::equal_to<>> styles_;
   struct KeptRows {
     LongLineRows rows;
     std::uint64_t used = 0;  // the last frame that asked for them

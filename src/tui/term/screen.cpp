@@ -71,6 +71,16 @@ bool Screen::same_row(const Screen& other, int y) const {
   return std::memcmp(&cells_[row], &other.cells_[row], sizeof(Cell) * static_cast<std::size_t>(width_)) == 0;
 }
 
+std::span<const Cell> Screen::cells(int x, int y, int w) const {
+  assert(x >= 0 && w >= 0 && x + w <= width_ && y >= 0 && y < height_);
+  return {cells_.data() + static_cast<std::size_t>(y * width_ + x), static_cast<std::size_t>(w)};
+}
+
+void Screen::copy_cells(int x, int y, std::span<const Cell> cells) {
+  assert(x >= 0 && x + static_cast<int>(cells.size()) <= width_ && y >= 0 && y < height_);
+  std::copy(cells.begin(), cells.end(), cells_.begin() + static_cast<std::ptrdiff_t>(y * width_ + x));
+}
+
 void Screen::clear_overlap(int x, int y) {
   // Overwriting half of a wide character leaves the other half as a blank of the same style.
   const Cell& old = at(x, y);

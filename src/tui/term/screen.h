@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -79,6 +80,11 @@ class Screen {
   Cell& at(int x, int y);
   // Whether row y holds the same cells as row y of `other` (of the same width).
   bool same_row(const Screen& other, int y) const;
+  // The cells [x, x + w) of row y, all inside the screen.
+  std::span<const Cell> cells(int x, int y, int w) const;
+  // Copies cells drawn earlier back to (x, y), as they were: the caller knows that nothing
+  // around them is half of a wide character.
+  void copy_cells(int x, int y, std::span<const Cell> cells);
 
   // Writes text starting at (x, y), clipped at max_x (exclusive; -1 = screen width).
   // Combining marks join the previous cell; wide characters take two cells (or are replaced

@@ -280,10 +280,12 @@ std::size_t BufferControl::display_to_source(std::size_t row, std::size_t positi
   return processed_line(row).display_to_source(position);
 }
 
-const BufferControl::ProcessedLine& BufferControl::processed_line(std::size_t row) {
+const BufferControl::ProcessedLine& BufferControl::processed_line(std::size_t row) { return *frame_line(row); }
+
+const BufferControl::LinePtr& BufferControl::frame_line(std::size_t row) {
   auto it = frame_lines_.find(row);
   if (it == frame_lines_.end()) it = frame_lines_.emplace(row, process(row)).first;
-  return *it->second;
+  return it->second;
 }
 
 UIContent BufferControl::create_content(int width, int height) {
@@ -301,6 +303,10 @@ UIContent BufferControl::create_content(int width, int height) {
   UIContent content;
   content.line_count = frame_document_.line_count();
   content.get_line = [this](std::size_t row) { return processed_line(row).fragments; };
+  content.get_shared_line = [this](std::size_t row) {
+    const LinePtr& line = frame_line(row);
+    return std::shared_ptr<const Fragments>(line, &line->fragments);
+  };
   if (pieces_) {
     content.get_line_widths = [this](std::size_t row) -> const LineWidths* {
       const LongLine* long_line = this->long_line(row);

@@ -68,6 +68,7 @@ class BufferControl : public UIControl {
 
   using LinePtr = std::shared_ptr<const ProcessedLine>;
   LinePtr process(std::size_t row);
+  const LinePtr& frame_line(std::size_t row);  // processed once per frame
   // What the processors read of a whole line besides its lexed fragments, or none when one of
   // them cannot tell.
   std::optional<std::u32string> processors_key(std::size_t row) const;
