@@ -4,8 +4,10 @@
 // screen's colours, and the terminal output that differs from the previous frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench_screen.h"
 #include "generated_c_source.h"
@@ -131,8 +133,12 @@ BENCHMARK(BM_FrameAfterKeystroke)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(0)
 
 // Fifty pages down at once, as keys that arrive together are handled before one frame; back to
 // the top (untimed) before the end of the file.
+// Argument 1: the highlighting pass is first given the time (untimed) to reach the new page, as
+// when the keys come after a pause; with 0 the frames follow each other without one, the pass
+// keeps off the processor meanwhile and the page is lexed from a guess a little above it.
 void BM_FrameAfterPageDownBurst(benchmark::State& state) {
   constexpr int PAGES = 50;
+  const bool pass_first = state.range(0) != 0;
   Frames frames;
   for (auto _ : state) {
     if (frames.window->vertical_scroll() + 2 * PAGES * SCREEN_ROWS > frames.buffer->text().line_count()) {
@@ -142,6 +148,14 @@ void BM_FrameAfterPageDownBurst(benchmark::State& state) {
       frames.draw();
       state.ResumeTiming();
     }
+    const std::size_t target = frames.window->vertical_scroll() + (PAGES + 1) * SCREEN_ROWS;
+    if (pass_first && frames.control->lexer_cache().passed_rows() <= target) {
+      state.PauseTiming();
+      while (frames.control->lexer_cache().passed_rows() <= target) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      state.ResumeTiming();
+    }
     for (int page = 0; page < PAGES; ++page) {
       frames.window->set_vertical_scroll(frames.window->vertical_scroll() + SCREEN_ROWS);
       frames.control->move_cursor_vertically(SCREEN_ROWS);
@@ -149,6 +163,6 @@ void BM_FrameAfterPageDownBurst(benchmark::State& state) {
     frames.draw();
   }
 }
-BENCHMARK(BM_FrameAfterPageDownBurst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAfterPageDownBurst)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 }  // namespace

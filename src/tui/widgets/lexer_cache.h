@@ -44,6 +44,8 @@ class LexerCache {
   // For tests and benchmarks: how many lines and pieces were handed out lexed from a guessed
   // state, to be put right later.
   std::size_t guessed_results() const { return guessed_results_; }
+  // For benchmarks: the rows before which a pass has worked out the states (all without a pass).
+  std::size_t passed_rows() const { return pass_ ? pass_->covered_rows() : static_cast<std::size_t>(-1); }
 
  private:
   struct Line {
