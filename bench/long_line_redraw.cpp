@@ -134,7 +134,7 @@ UntilExact until_exact(Editor& editor, Move move) {
     editor.draw();
     ++frames;
     if (editor.control->lexer_cache().guessed_results() == guessed) break;
-    app.wait_for_redraw_request(std::chrono::seconds(10));  // a late request only costs a frame more
+    app.wait_for_redraw_request(std::chrono::minutes(10));  // only a lost request would end it
   }
   return {process_cpu_seconds() - cpu, thread_cpu_seconds() - ui_cpu,
           std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), frames};
