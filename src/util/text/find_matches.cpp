@@ -25,6 +25,14 @@ inline unsigned bits16(unsigned x) {
   return (x + (x >> 8)) & 0x1Fu;
 }
 
+#ifdef __SSE2__
+// The sum of the 16 byte lanes.
+inline std::size_t byte_sum(__m128i lanes) {
+  const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+  return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+}
+#endif
+
 // Code points in well-formed UTF-8: the bytes that are not continuation bytes.
 std::size_t code_points(const unsigned char* p, const unsigned char* end) {
   std::size_t count = 0;
@@ -120,7 +128,9 @@ class StartBytes {
   }
 
 #ifdef __SSE2__
-  // The places among the 16 bytes at p, as a bit mask; reads 17 bytes.
+  // 0xFF in each lane of v that may begin a match, by its first byte alone.
+  __m128i first_matches(__m128i v) const { return first_.matches(v); }
+  // The places among the 16 bytes at p, as a bit mask; reads a 17th byte when a second is checked.
   unsigned places(const unsigned char* p) const {
     __m128i hits = first_.matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     if (second_) hits = _mm_and_si128(hits, second_->matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1))));
@@ -356,6 +366,22 @@ class BlockBuilder {
     return true;
   }
 
+  // The characters from `at`, at or after free(), that fit into the block holding it.
+  std::size_t room_at(Index at) {
+    cut_before(at);
+    return block_start_ + block_chars_ - at;
+  }
+  // `count` matches of a one-character find text before `end`, all after free() and within
+  // room_at(free()): taken at once when the block keeps no starts with them. False, and nothing
+  // taken, when they must be added one by one.
+  bool add_counted(std::size_t count, Index end) {
+    if (count_ + count <= max_kept_) return false;
+    count_ += count;
+    if (!starts_.empty()) starts_ = {};
+    free_ = end;
+    return true;
+  }
+
   // Ends the stretch at `at`, at or after free(). A short last block joins the one before.
   void close(Index at) {
     cut_before(at);
@@ -411,11 +437,90 @@ class BlockBuilder {
   std::vector<MatchBlocks::NodePtr> blocks_;
 };
 
+// The whole-text search for a find text of one ASCII character, which the first letter typed
+// into the find field asks for and which may have millions of matches. Every byte that can
+// begin one is one (a single character cannot overlap itself), except a non-ASCII character
+// that may fold into it, so the matches of a stretch inside one block are counted 16 bytes at a
+// time without being listed; only where a block keeps its starts, or a lead byte needs a look,
+// are they taken one by one.
+void scan_one_ascii_char(const tui::Text& text, const Matcher& matcher, BlockBuilder& builder) {
+  const StartBytes& start_bytes = matcher.start_bytes();
+  Index chunk_start = 0;
+  text.for_each_chunk(0, text.size(), [&](std::string_view chunk) {
+    const auto* const p = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t size = chunk.size();
+    std::size_t continuations = 0;  // before the bytes being looked at
+    const auto add_one = [&](std::size_t byte, std::size_t continuations_before) {
+      const Index at = chunk_start + byte - continuations_before;
+      if (p[byte] < 0x80 || matcher.occurs_at(text, at)) builder.add(at);
+    };
+    std::size_t byte = 0;
+#ifdef __SSE2__
+    // Up to 255 steps, so that a byte counter of each lane cannot overflow.
+    constexpr std::size_t MAX_STRETCH = 255 * 16;
+    const __m128i below_lead = _mm_set1_epi8(static_cast<char>(0xC0));
+    while (size - byte >= 16) {
+      const Index at = chunk_start + byte - continuations;
+      const std::size_t stretch = std::min({size - byte, builder.room_at(at), MAX_STRETCH}) & ~std::size_t{15};
+      if (stretch == 0) {
+        // Too near the block's end for a whole step.
+        if (base::utf8::is_continuation(p[byte])) {
+          ++continuations;
+        } else if (start_bytes.place_at(p + byte, p + size)) {
+          add_one(byte, continuations);
+        }
+        ++byte;
+        continue;
+      }
+      __m128i matches = _mm_setzero_si128();
+      __m128i tails = _mm_setzero_si128();
+      __m128i non_ascii = _mm_setzero_si128();
+      for (std::size_t i = byte; i < byte + stretch; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = start_bytes.first_matches(v);
+        matches = _mm_sub_epi8(matches, hits);
+        tails = _mm_sub_epi8(tails, _mm_cmplt_epi8(v, below_lead));
+        non_ascii = _mm_or_si128(non_ascii, _mm_and_si128(hits, v));
+      }
+      const std::size_t tail_count = byte_sum(tails);
+      const std::size_t end = at + stretch - tail_count;
+      if (_mm_movemask_epi8(non_ascii) == 0 && builder.add_counted(byte_sum(matches), end)) {
+        byte += stretch;
+        continuations += tail_count;
+        continue;
+      }
+      for (const std::size_t stop = byte + stretch; byte < stop; byte += 16) {
+        const unsigned tail_mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + byte)), below_lead)));
+        for (unsigned places = start_bytes.places(p + byte); places != 0; places &= places - 1) {
+          const unsigned i = static_cast<unsigned>(__builtin_ctz(places));
+          add_one(byte + i, continuations + bits16(tail_mask & ((1u << i) - 1)));
+        }
+        continuations += bits16(tail_mask);
+      }
+    }
+#endif
+    for (; byte < size; ++byte) {
+      if (base::utf8::is_continuation(p[byte])) {
+        ++continuations;
+      } else if (start_bytes.place_at(p + byte, p + size)) {
+        add_one(byte, continuations);
+      }
+    }
+    chunk_start += size - continuations;
+    return true;
+  });
+}
+
 MatchBlocks scan_all(const tui::Text& text, const FindQuery& query, std::size_t block_chars) {
   if (query.text.empty()) return {};
   Matcher matcher(query);
   BlockBuilder builder(0, query.text.size(), block_chars);
-  scan(text, matcher, {}, [&](Index start) { return builder.add(start); });
+  if (query.text.size() == 1 && matcher.ascii()) {
+    scan_one_ascii_char(text, matcher, builder);
+  } else {
+    scan(text, matcher, {}, [&](Index start) { return builder.add(start); });
+  }
   builder.close(text.size());
   return builder.build();
 }
