@@ -52,6 +52,29 @@ std::size_t code_points(const unsigned char* p, const unsigned char* end) {
 class ByteSet {
  public:
   ByteSet(char32_t c, bool match_case) {
+    collect(c, match_case);
+#ifdef __SSE2__
+    for (int i = 0; i < 3; ++i) lanes_[i] = _mm_set1_epi8(static_cast<char>(bytes_[i]));
+#endif
+  }
+
+  // Whether every character it stands for is one ASCII byte.
+  bool ascii_only() const {
+    return !any_lead_byte_ && std::all_of(std::begin(bytes_), std::end(bytes_), [](unsigned char b) { return b < 0x80; });
+  }
+  bool contains(unsigned char b) const {
+    return any_lead_byte_ ? b >= 0x80 : (b == bytes_[0] || b == bytes_[1] || b == bytes_[2]);
+  }
+#ifdef __SSE2__
+  __m128i matches(__m128i v) const {
+    if (any_lead_byte_) return _mm_cmplt_epi8(v, _mm_setzero_si128());
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lanes_[0]), _mm_cmpeq_epi8(v, lanes_[1])),
+                        _mm_cmpeq_epi8(v, lanes_[2]));
+  }
+#endif
+
+ private:
+  void collect(char32_t c, bool match_case) {
     const char32_t key = match_case ? c : tui::fold_case(c);
     if (key >= 0x80) {
       // Nothing in ASCII folds to a non-ASCII key, so any lead byte may begin such a character.
@@ -70,23 +93,6 @@ class ByteSet {
     if (key == 's') add(0xC5);
   }
 
-  // Whether every character it stands for is one ASCII byte.
-  bool ascii_only() const {
-    return !any_lead_byte_ && std::all_of(std::begin(bytes_), std::end(bytes_), [](unsigned char b) { return b < 0x80; });
-  }
-  bool contains(unsigned char b) const {
-    return any_lead_byte_ ? b >= 0x80 : (b == bytes_[0] || b == bytes_[1] || b == bytes_[2]);
-  }
-#ifdef __SSE2__
-  __m128i matches(__m128i v) const {
-    if (any_lead_byte_) return _mm_cmplt_epi8(v, _mm_setzero_si128());
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[0]))),
-                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[1])))),
-                        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[2]))));
-  }
-#endif
-
- private:
   static unsigned char lead_byte(char32_t c) { return static_cast<unsigned char>(base::to_utf8(c)[0]); }
   void add(unsigned char b) {
     if (count_ == 0) std::fill(std::begin(bytes_), std::end(bytes_), b);
@@ -96,6 +102,9 @@ class ByteSet {
   unsigned char bytes_[3] = {0, 0, 0};
   int count_ = 0;
   bool any_lead_byte_ = false;
+#ifdef __SSE2__
+  __m128i lanes_[3];  // each of bytes_ in every lane
+#endif
 };
 
 // Places where a match can begin. Skipping to them is what keeps a search of a large text fast:
@@ -371,15 +380,14 @@ class BlockBuilder {
     cut_before(at);
     return block_start_ + block_chars_ - at;
   }
+  // Whether the block being built lists its starts, and still would with `more` matches.
+  bool lists_starts(std::size_t more = 0) const { return count_ + more <= max_kept_; }
   // `count` matches of a one-character find text before `end`, all after free() and within
-  // room_at(free()): taken at once when the block keeps no starts with them. False, and nothing
-  // taken, when they must be added one by one.
-  bool add_counted(std::size_t count, Index end) {
-    if (count_ + count <= max_kept_) return false;
+  // room_at(free()), counted without their starts.
+  void add_counted(std::size_t count, Index end) {
     count_ += count;
-    if (!starts_.empty()) starts_ = {};
+    if (!starts_.empty() && !lists_starts()) starts_ = {};
     free_ = end;
-    return true;
   }
 
   // Ends the stretch at `at`, at or after free(). A short last block joins the one before.
@@ -472,27 +480,40 @@ void scan_one_ascii_char(const tui::Text& text, const Matcher& matcher, BlockBui
         ++byte;
         continue;
       }
-      __m128i matches = _mm_setzero_si128();
-      __m128i tails = _mm_setzero_si128();
-      __m128i non_ascii = _mm_setzero_si128();
-      for (std::size_t i = byte; i < byte + stretch; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hits = start_bytes.first_matches(v);
-        matches = _mm_sub_epi8(matches, hits);
-        tails = _mm_sub_epi8(tails, _mm_cmplt_epi8(v, below_lead));
-        non_ascii = _mm_or_si128(non_ascii, _mm_and_si128(hits, v));
-      }
-      const std::size_t tail_count = byte_sum(tails);
-      const std::size_t end = at + stretch - tail_count;
-      if (_mm_movemask_epi8(non_ascii) == 0 && builder.add_counted(byte_sum(matches), end)) {
-        byte += stretch;
-        continuations += tail_count;
-        continue;
+      if (!builder.lists_starts()) {
+        __m128i matches = _mm_setzero_si128();
+        __m128i tails = _mm_setzero_si128();
+        __m128i non_ascii = _mm_setzero_si128();
+        for (std::size_t i = byte; i < byte + stretch; i += 16) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+          const __m128i hits = start_bytes.first_matches(v);
+          matches = _mm_sub_epi8(matches, hits);
+          tails = _mm_sub_epi8(tails, _mm_cmplt_epi8(v, below_lead));
+          non_ascii = _mm_or_si128(non_ascii, _mm_and_si128(hits, v));
+        }
+        if (_mm_movemask_epi8(non_ascii) == 0) {
+          const std::size_t tail_count = byte_sum(tails);
+          builder.add_counted(byte_sum(matches), at + stretch - tail_count);
+          byte += stretch;
+          continuations += tail_count;
+          continue;
+        }
       }
       for (const std::size_t stop = byte + stretch; byte < stop; byte += 16) {
-        const unsigned tail_mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + byte)), below_lead)));
-        for (unsigned places = start_bytes.places(p + byte); places != 0; places &= places - 1) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + byte));
+        unsigned places = static_cast<unsigned>(_mm_movemask_epi8(start_bytes.first_matches(v)));
+        if (_mm_movemask_epi8(v) == 0) {
+          // All ASCII: a byte's index is its offset.
+          const Index base = chunk_start + byte - continuations;
+          if (places != 0 && !builder.lists_starts(bits16(places))) {
+            builder.add_counted(bits16(places), base + 16);
+            continue;
+          }
+          for (; places != 0; places &= places - 1) builder.add(base + static_cast<unsigned>(__builtin_ctz(places)));
+          continue;
+        }
+        const unsigned tail_mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, below_lead)));
+        for (; places != 0; places &= places - 1) {
           const unsigned i = static_cast<unsigned>(__builtin_ctz(places));
           add_one(byte + i, continuations + bits16(tail_mask & ((1u << i) - 1)));
         }
