@@ -210,8 +210,9 @@ def find_field_keystroke(plok, path, find_text, args):
 
 def keystroke_with_find_open(plok, path, find_text, args):
     """A key typed into the text (at the third row, reached by a mouse click) with the find
-    toolbar open on `find_text`."""
-    click = b"\x1b[<0;1;3M\x1b[<0;1;3m"
+    toolbar open on `find_text`. The click lands past the line numbers: a click on them would
+    leave the focus, and the keys, in the find field."""
+    click = b"\x1b[<0;20;3M\x1b[<0;20;3m"
     editor = Editor("plok", [plok, "--headless"], CTRL_F + find_text.encode() + click, END)
     return keystroke(editor, path, editor.type_at_start, args)
 

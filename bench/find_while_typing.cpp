@@ -42,9 +42,11 @@ constexpr const char* SEARCH_TEXT = "overflow";
 constexpr const char* FREQUENT_TEXT = " ";
 const char* const FIND_TEXTS[] = {SEARCH_TEXT, FREQUENT_TEXT};
 
+// The calling thread's processor time: a key waits for this thread's work alone, and the
+// highlighting passes running beside it on a large text would otherwise be charged to every key.
 double cpu_ms() {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 

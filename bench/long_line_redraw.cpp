@@ -4,8 +4,8 @@
 //
 // Then how long the colours stay guessed after a far jump: End on a single line of 100 MB, and
 // Ctrl+End on a large C file (PLOK_BENCH_C_FILE, written by `bench/open_large_file.py generate
-// PATH 200`; skipped without it). Frames are drawn every few milliseconds until one hands out
-// nothing lexed from a guessed state. The figures: processor time of the whole program (every
+// PATH 200`; skipped without it). A frame is drawn whenever a redraw is asked for, until one hands
+// out nothing lexed from a guessed state. The figures: processor time of the whole program (every
 // thread) and of the drawing thread alone, wall time (meaningless on a loaded machine), frames.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,7 +17,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "bench_screen.h"
 #include "lexers/highlight_lexer.h"
@@ -135,7 +134,7 @@ UntilExact until_exact(Editor& editor, Move move) {
     editor.draw();
     ++frames;
     if (editor.control->lexer_cache().guessed_results() == guessed) break;
-    while (!app.take_redraw_request()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app.wait_for_redraw_request(std::chrono::minutes(10));  // only a lost request would end it
   }
   return {process_cpu_seconds() - cpu, thread_cpu_seconds() - ui_cpu,
           std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), frames};

@@ -51,10 +51,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the binary really links, as dpkg-shlibdeps finds them, and those it loads only
 # when they are needed: the HTTP client and OpenSSL for the self-update (libcurl 7.85.0 brought
-# the options it sets; libssl3 holds libcrypto, which checks the signature) and libmagic for the
-# guess by content. The update checks servers against the system's certificate bundle.
+# the options it sets; libssl3 holds libcrypto, which checks the signature), libmagic for the
+# guess by content and libbz2 for the paint files. The update checks servers against the system's certificate bundle.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), libssl3, libmagic1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), libssl3, libmagic1, libbz2-1.0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xclip, git, diffutils, ca-certificates")
 # plok registers itself as an "editor" alternative while it is installed, and so provides one.
 set(CPACK_DEBIAN_PACKAGE_PROVIDES editor)

@@ -8,6 +8,8 @@
 #include "processors/line_context.h"
 #include "tui/layout/fragment_utils.h"
 #include "tui/term/screen.h"
+#include "tui/widgets/checkbox.h"
+#include "tui/widgets/text_area.h"
 #include "util/editing/editing_primitives.h"
 #include "util/text/find_matches.h"
 
@@ -70,13 +72,28 @@ void start_on_base_characters(std::vector<Mark>& marks, const tui::Fragments& fr
 
 }  // namespace
 
+const std::u32string& HighlightFindProcessor::find_text() const {
+  if (!globals.find_toolbar_text_field) return field_chars_ = {};
+  const tui::Text& field = globals.find_toolbar_text_field->buffer().text();
+  if (!field.same_tree(field_text_)) {
+    field_text_ = field;
+    field_chars_ = field.to_u32();
+  }
+  return field_chars_;
+}
+
 std::optional<std::u32string> HighlightFindProcessor::line_key(const tui::Document& document, std::size_t lineno) const {
   if (!globals.show_find_window) return std::u32string();
-  const FindQuery query = get_find_query();
+  const bool match_case = globals.find_toolbar_match_case_checkbox && globals.find_toolbar_match_case_checkbox->checked();
+  const std::u32string& text = find_text();
   // Shown, the case flag, the cursor's column on its line (none elsewhere), the text.
-  std::u32string key{U'1', query.match_case ? U'1' : U'0'};
-  key.push_back(document.cursor_position_row() == lineno ? static_cast<char32_t>(document.cursor_position_col() + 1) : 0);
-  return key + query.text;
+  std::u32string key;
+  key.reserve(3 + text.size());
+  key += U'1';
+  key += match_case ? U'1' : U'0';
+  key += document.cursor_position_row() == lineno ? static_cast<char32_t>(document.cursor_position_col() + 1) : 0;
+  key += text;
+  return key;
 }
 
 tui::Transformation HighlightFindProcessor::apply_transformation(const tui::TransformationInput& input) const {

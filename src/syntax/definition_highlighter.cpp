@@ -346,10 +346,19 @@ class LineRun {
 
   void mark_once(const ContextDef& def, std::size_t child) {
     if (!def.once_only) return;
-    auto copy = std::make_shared<Frame>(*s_.stack.back().frame);
-    copy->once_used.insert(std::lower_bound(copy->once_used.begin(), copy->once_used.end(), child),
+    std::shared_ptr<const Frame>& top = s_.stack.back().frame;
+    // Frames are shared with saved states and children; one only this run holds (every frame is
+    // made non-const) is changed in place rather than copied at every step.
+    Frame& frame = top.use_count() == 1 ? const_cast<Frame&>(*top) : *copy_top();
+    frame.once_used.insert(std::lower_bound(frame.once_used.begin(), frame.once_used.end(), child),
                            static_cast<std::uint32_t>(child));
+  }
+
+  Frame* copy_top() {
+    auto copy = std::make_shared<Frame>(*s_.stack.back().frame);
+    Frame* frame = copy.get();
     s_.stack.back().frame = std::move(copy);
+    return frame;
   }
 
   // Readies the characters from the start up to `end` for painting and searching.

@@ -22,6 +22,8 @@ constexpr std::uint32_t OVECTOR_PAIRS = 128;
 constexpr std::uint32_t MATCH_LIMIT = 5'000'000;
 // Compiling to machine code costs about as much as this many searches with the interpreter save.
 constexpr std::uint32_t JIT_AFTER_SEARCHES = 64;
+// A search of this many units of subject counts as one more search towards that.
+constexpr std::size_t UNITS_PER_SEARCH = 128;
 
 // Per-thread scratch so that matching allocates nothing.
 struct MatchScratch {
@@ -159,10 +161,12 @@ bool Regex::compiles(std::string* error) const {
   return ok;
 }
 
-void* Regex::code_for_match() const {
+void* Regex::code_for_match(std::size_t subject_length) const {
   if (void* jit = jit_code_.load(std::memory_order_acquire)) return jit;
   void* code = ensure_compiled();
-  if (!code || searches_.fetch_add(1, std::memory_order_relaxed) + 1 < JIT_AFTER_SEARCHES) return code;
+  // A search may run over the rest of the subject: on a long line one search is worth many.
+  const auto work = static_cast<std::uint32_t>(std::min<std::size_t>(1 + subject_length / UNITS_PER_SEARCH, JIT_AFTER_SEARCHES));
+  if (!code || searches_.fetch_add(work, std::memory_order_relaxed) + work < JIT_AFTER_SEARCHES) return code;
   // A copy, so that threads matching with the interpreter meanwhile never see it change.
   std::call_once(jit_compiled_, [&] {
     pcre2_code* copy = pcre2_code_copy(as_code(code));
@@ -214,7 +218,7 @@ std::shared_ptr<const Regex> Regex::deferred(std::string_view utf8_pattern, Rege
 
 bool Regex::search(std::u32string_view subject, std::size_t from, MatchGroups& out, std::size_t start_limit) const {
   if (from > subject.size() || from > start_limit) return false;
-  void* code = code_for_match();
+  void* code = code_for_match(subject.size() - from);
   if (!code) return false;
   MatchScratch& s = scratch();
   pcre2_match_context* context = s.context;

@@ -122,8 +122,9 @@ class Regex {
   void compile_now() const;
   void read_filter() const;
   // The code to match with: a JIT-compiled copy once the pattern has run often enough to repay
-  // the compilation, the interpreter's before.
-  void* code_for_match() const;
+  // the compilation (judged from the searches and the length of subject they may scan), the
+  // interpreter's before.
+  void* code_for_match(std::size_t subject_length) const;
 
   std::string pattern_;
   RegexOptions options_;

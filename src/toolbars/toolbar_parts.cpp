@@ -1,5 +1,9 @@
 #include "toolbars/toolbar_parts.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "toolbars/find_replace_toolbars.h"
 #include "tui/layout/split.h"
 #include "tui/widgets/frame.h"
@@ -14,15 +18,22 @@ constexpr int FIELD_PREFERRED_WIDTH = 1000;
 // The least a field gets before the row switches to a shorter look.
 constexpr int FIELD_MIN_WIDTH = 10;
 
-// Never narrower than it asks to be: on a tight row the field gives way, not a button.
+// Never narrower than it asks to be: on a tight row the field gives way, not a button. Its
+// text changes only with the toolbar's look, so its width is measured once per look.
 class KeepWidth : public tui::Wrapper {
  public:
   using Wrapper::Wrapper;
   tui::Dimension preferred_width(int max_available) override {
+    if (measured_ && measured_->first == max_available) return measured_->second;
     tui::Dimension d = Wrapper::preferred_width(max_available);
     d.min = d.preferred;
+    measured_.emplace(max_available, d);
     return d;
   }
+  void forget_width() { measured_.reset(); }
+
+ private:
+  std::optional<std::pair<int, tui::Dimension>> measured_;
 };
 
 // Takes the widest look that leaves the field its room at the width it is drawn in.
@@ -32,7 +43,12 @@ class FittingRow : public tui::Wrapper {
       : Wrapper(std::move(row)), field_(std::move(field)), looks_(std::move(looks)) {}
 
   void write_to_screen(tui::RenderContext& ctx, const tui::Rect& rect, const std::string& parent_style) override {
-    fit(rect.width);
+    // The looks' texts are fixed, so the look depends on the width alone: measuring every part
+    // again in each frame would be a large part of a frame's cost.
+    if (rect.width != fitted_width_) {
+      fit(rect.width);
+      fitted_width_ = rect.width;
+    }
     Wrapper::write_to_screen(ctx, rect, parent_style);
   }
 
@@ -40,6 +56,9 @@ class FittingRow : public tui::Wrapper {
   void fit(int width) {
     for (const auto& look : looks_) {
       look();
+      for (const auto& child : inner()->children()) {
+        if (const auto part = std::dynamic_pointer_cast<KeepWidth>(child)) part->forget_width();
+      }
       if (width - width_besides_field(width) >= FIELD_MIN_WIDTH) return;
     }
   }
@@ -54,6 +73,7 @@ class FittingRow : public tui::Wrapper {
 
   tui::ContainerPtr field_;
   ToolbarLooks looks_;
+  int fitted_width_ = -1;
 };
 
 }  // namespace

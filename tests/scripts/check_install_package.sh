@@ -56,8 +56,8 @@ for library in $(readelf -d "$build/plok" | sed -n 's/.*Shared library: \[\(.*\)
 done
 
 # The self-update loads the HTTP client (it needs the options 7.85.0 brought) and OpenSSL at run
-# time, and the guess by content libmagic, so no link line names them.
-for package in "libcurl4 (>= 7.85.0)" libssl3 libmagic1; do
+# time, the guess by content libmagic and the paint files libbz2, so no link line names them.
+for package in "libcurl4 (>= 7.85.0)" libssl3 libmagic1 libbz2-1.0; do
   printf '%s\n' "$depends" | tr ',' '\n' | grep -qx " *$package" || fail "Depends lacks $package: $depends"
 done
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "extras/paint/bzip2_functions.h"
 #include "extras/paint/paint_object_stream.h"
 
 namespace plok::paint {
@@ -22,9 +23,9 @@ char* in_pointer(std::string_view data) { return const_cast<char*>(data.data());
 class Compressor {
  public:
   Compressor() {
-    if (BZ2_bzCompressInit(&stream_, LEVEL, 0, WORK_FACTOR) != BZ_OK) throw std::bad_alloc();
+    if (bzip2_functions().compress_init(&stream_, LEVEL, 0, WORK_FACTOR) != BZ_OK) throw std::bad_alloc();
   }
-  ~Compressor() { BZ2_bzCompressEnd(&stream_); }
+  ~Compressor() { bzip2_functions().compress_end(&stream_); }
   Compressor(const Compressor&) = delete;
   Compressor& operator=(const Compressor&) = delete;
   bz_stream& stream() { return stream_; }
@@ -46,7 +47,7 @@ std::string bzip2_compress(std::string_view data) {
     out.resize(before + CHUNK);
     s.next_out = out.data() + before;
     s.avail_out = static_cast<unsigned>(CHUNK);
-    const int status = BZ2_bzCompress(&s, BZ_FINISH);
+    const int status = bzip2_functions().compress(&s, BZ_FINISH);
     out.resize(before + CHUNK - s.avail_out);
     if (status == BZ_STREAM_END) return out;
     if (status != BZ_FINISH_OK) throw std::runtime_error("compression failed");
@@ -54,10 +55,10 @@ std::string bzip2_compress(std::string_view data) {
 }
 
 Bzip2Decompressor::Bzip2Decompressor() {
-  if (BZ2_bzDecompressInit(&stream_, 0, 0) != BZ_OK) throw std::bad_alloc();
+  if (bzip2_functions().decompress_init(&stream_, 0, 0) != BZ_OK) throw std::bad_alloc();
 }
 
-Bzip2Decompressor::~Bzip2Decompressor() { BZ2_bzDecompressEnd(&stream_); }
+Bzip2Decompressor::~Bzip2Decompressor() { bzip2_functions().decompress_end(&stream_); }
 
 Bzip2Reader::Bzip2Reader(std::string_view data, std::size_t limit) : rest_(data), limit_(limit) {
   if (data.empty()) throw PaintFormatError("the file is empty");
@@ -76,7 +77,7 @@ std::string_view Bzip2Reader::next() {
     piece_.resize(std::min(CHUNK, limit_ + 1 - total_));
     s.next_out = piece_.data();
     s.avail_out = static_cast<unsigned>(piece_.size());
-    const int status = BZ2_bzDecompress(&s);
+    const int status = bzip2_functions().decompress(&s);
     piece_.resize(piece_.size() - s.avail_out);
     total_ += piece_.size();
     if (total_ > limit_) throw PaintFormatError("the content is too large");

@@ -1,5 +1,7 @@
 #include "tui/app/application.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -71,6 +73,18 @@ void Application::exit(int code) {
 void Application::invalidate() {
   redraw_requested_ = true;
   wakeup_->wake();
+}
+
+bool Application::wait_for_redraw_request(std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + timeout;
+  for (;;) {
+    if (take_redraw_request()) return true;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wakeup{wakeup_->read_fd(), POLLIN, 0};
+    if (::poll(&wakeup, 1, static_cast<int>(left.count())) > 0) wakeup_->drain();
+  }
 }
 
 void Application::post(std::function<void()> task) {

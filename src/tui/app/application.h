@@ -87,6 +87,9 @@ class Application {
   void render(Screen& screen);
   // Whether a redraw was asked for since the last call, which clears the request.
   bool take_redraw_request() { return redraw_requested_.exchange(false); }
+  // Sleeps until a redraw is asked for, then takes the request; false once `timeout` passed
+  // without one. Only where run() is not running: it empties the loop's wake-up pipe.
+  bool wait_for_redraw_request(std::chrono::milliseconds timeout);
 
  private:
   void dispatch_key(const KeyPress& press, std::deque<KeyPress>& queue);

@@ -1,6 +1,7 @@
 #include "tui/text/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -94,9 +95,17 @@ template <bool FromEnd>
 std::size_t equal_bytes(std::string_view s, std::string_view t) {
   const std::size_t n = std::min(s.size(), t.size());
   std::size_t k = 0;
+  // Eight bytes at a time first: an edit leaves most of its leaf equal.
+  const auto word = [](std::string_view v, std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, v.data() + at, sizeof w);
+    return w;
+  };
   if (FromEnd) {
+    while (n - k >= 8 && word(s, s.size() - k - 8) == word(t, t.size() - k - 8)) k += 8;
     while (k < n && s[s.size() - 1 - k] == t[t.size() - 1 - k]) ++k;
   } else {
+    while (n - k >= 8 && word(s, k) == word(t, k)) k += 8;
     while (k < n && s[k] == t[k]) ++k;
   }
   return k;

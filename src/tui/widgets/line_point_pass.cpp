@@ -12,6 +12,29 @@ namespace {
 constexpr std::size_t POINT_MARGIN = 1024;
 // The lexer reports points about this often; the last one of a step is kept.
 constexpr std::size_t REPORT_EVERY = LinePointPass::STEP / 4;
+// The lexer sees a window of the line, not all of it: this much before where it starts, for
+// what it looks back at, and at least this much past where it is asked to stop, for what it
+// looks ahead at.
+constexpr std::size_t LOOK_BEHIND = 1024;
+constexpr std::size_t LOOK_AHEAD = LinePointPass::STEP;
+
+// `lexer`'s piece of the line from `at` to `to`, lexed in `window`, with the line's positions.
+// A piece that ends near the window's end, or finds the line's end there, may have needed
+// characters past it: it is lexed again in a window reaching twice as far.
+LineLexer::Piece lex_in_window(const LineLexer& lexer, LineWindow& window, std::size_t at,
+                               const LineLexer::StatePtr& state, std::size_t to, std::size_t every) {
+  for (std::size_t ahead = LOOK_AHEAD;; ahead *= 2) {
+    window.cover(at > LOOK_BEHIND ? at - LOOK_BEHIND : 0, to + ahead);
+    const std::size_t base = window.start();
+    LineLexer::Piece piece = lexer.lex_piece(window.view(), at - base, state, to - base, every);
+    const bool whole = window.reaches_line_end();
+    if (whole || (!piece.line_end_state && base + piece.end + ahead / 2 <= window.end())) {
+      piece.end += base;
+      for (auto& point : piece.points) point.first += base;
+      return piece;
+    }
+  }
+}
 
 }  // namespace
 
@@ -132,20 +155,21 @@ void LinePointPass::run() {
 void LinePointPass::lex_from(std::uint64_t generation, const Job& job, std::size_t at, LineLexer::StatePtr state,
                              const Points& earlier) {
   if (job.row >= job.text.line_count()) return;
-  const std::u32string& line = line_of(job);
+  LineWindow window(job.text, job.row);
+  const std::size_t size = window.line_size();
   std::size_t stretch = STEP;
   auto next_earlier = earlier.upper_bound(at);
-  while (at < line.size()) {
+  while (at < size) {
     while (next_earlier != earlier.end() && next_earlier->first <= at) ++next_earlier;
-    std::size_t to = std::min(line.size(), at + stretch);
+    std::size_t to = std::min(size, at + stretch);
     std::size_t every = REPORT_EVERY;
     // Aimed at the next earlier point: the first point reported is there if the lexer passes it.
     const bool aimed = next_earlier != earlier.end() && next_earlier->first <= at + STEP;
     if (aimed) {
       every = next_earlier->first - at;
-      to = std::min(line.size(), next_earlier->first + REPORT_EVERY);
+      to = std::min(size, next_earlier->first + REPORT_EVERY);
     }
-    LineLexer::Piece piece = job.lexer->lex_piece(line, at, state, to, every);
+    LineLexer::Piece piece = lex_in_window(*job.lexer, window, at, state, to, every);
     if (aimed) {
       if (!piece.points.empty() && piece.points.front().first == next_earlier->first &&
           piece.points.front().second->equals(*next_earlier->second)) {
@@ -154,7 +178,7 @@ void LinePointPass::lex_from(std::uint64_t generation, const Job& job, std::size
       }
       ++next_earlier;
     }
-    const bool line_end = piece.line_end_state || piece.end >= line.size();
+    const bool line_end = piece.line_end_state || piece.end >= size;
     if (!piece.points.empty() && piece.points.back().first <= at) piece.points.clear();
     if (piece.points.empty() && !line_end) {
       if (!aimed) stretch *= 2;  // nowhere to resume inside the stretch: a longer one
@@ -167,33 +191,6 @@ void LinePointPass::lex_from(std::uint64_t generation, const Job& job, std::size
     if (line_end) return;
   }
   publish(generation, at, nullptr, true);
-}
-
-// A copy of its own, since the editor's copy changes with every keystroke; an edit inside the
-// line is made in the copy too, instead of reading the whole line again.
-const std::u32string& LinePointPass::line_of(const Job& job) {
-  if (line_text_.same_tree(job.text) && line_row_ == job.row) return line_;
-  const Text& old = line_text_;
-  const bool follows = line_row_ == job.row && job.row < old.line_count() && !line_.empty() &&
-                       job.text.line_start(job.row) == old.line_start(job.row);
-  const Index start = old.line_start(job.row);
-  const std::size_t prefix = follows ? old.common_prefix_length(job.text) : 0;
-  const std::size_t suffix =
-      follows ? std::min(old.common_suffix_length(job.text), std::min(old.size(), job.text.size()) - prefix) : 0;
-  const Index old_end = old.size() - suffix;
-  const Index new_end = job.text.size() - suffix;
-  if (follows && prefix >= start && old_end <= start + line_.size()) {
-    const std::u32string inserted = job.text.u32(prefix, new_end - prefix);
-    if (inserted.find(U'\n') == std::u32string::npos) {
-      line_.replace(prefix - start, old_end - prefix, inserted);
-      line_text_ = job.text;
-      return line_;
-    }
-  }
-  line_ = job.text.line(job.row);
-  line_text_ = job.text;
-  line_row_ = job.row;
-  return line_;
 }
 
 void LinePointPass::rejoin(std::uint64_t generation, std::size_t position) {

@@ -14,12 +14,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
 #include <utility>
 
 #include "tui/text/text.h"
 #include "tui/widgets/line_lexer.h"
+#include "tui/widgets/line_window.h"
 
 namespace tui {
 
@@ -59,7 +59,6 @@ class LinePointPass {
   using Points = std::map<std::size_t, LineLexer::StatePtr>;
 
   void run();
-  const std::u32string& line_of(const Job& job);  // on the pass's thread
   void lex_from(std::uint64_t generation, const Job& job, std::size_t at, LineLexer::StatePtr state,
                 const Points& earlier);
   // Adds a point; whether this run of the lexer goes on.
@@ -86,10 +85,6 @@ class LinePointPass {
   std::uint64_t generation_ = 0;  // counts restarts; a run of an older one stops
   bool work_ = false;
   bool stop_ = false;
-  // The pass's thread's copy of the line `line_row_` of `line_text_`.
-  Text line_text_;
-  std::size_t line_row_ = 0;
-  std::u32string line_;
   std::thread thread_;
 };
 

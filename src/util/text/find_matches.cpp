@@ -25,6 +25,14 @@ inline unsigned bits16(unsigned x) {
   return (x + (x >> 8)) & 0x1Fu;
 }
 
+#ifdef __SSE2__
+// The sum of the 16 byte lanes.
+inline std::size_t byte_sum(__m128i lanes) {
+  const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+  return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+}
+#endif
+
 // Code points in well-formed UTF-8: the bytes that are not continuation bytes.
 std::size_t code_points(const unsigned char* p, const unsigned char* end) {
   std::size_t count = 0;
@@ -44,6 +52,29 @@ std::size_t code_points(const unsigned char* p, const unsigned char* end) {
 class ByteSet {
  public:
   ByteSet(char32_t c, bool match_case) {
+    collect(c, match_case);
+#ifdef __SSE2__
+    for (int i = 0; i < 3; ++i) lanes_[i] = _mm_set1_epi8(static_cast<char>(bytes_[i]));
+#endif
+  }
+
+  // Whether every character it stands for is one ASCII byte.
+  bool ascii_only() const {
+    return !any_lead_byte_ && std::all_of(std::begin(bytes_), std::end(bytes_), [](unsigned char b) { return b < 0x80; });
+  }
+  bool contains(unsigned char b) const {
+    return any_lead_byte_ ? b >= 0x80 : (b == bytes_[0] || b == bytes_[1] || b == bytes_[2]);
+  }
+#ifdef __SSE2__
+  __m128i matches(__m128i v) const {
+    if (any_lead_byte_) return _mm_cmplt_epi8(v, _mm_setzero_si128());
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lanes_[0]), _mm_cmpeq_epi8(v, lanes_[1])),
+                        _mm_cmpeq_epi8(v, lanes_[2]));
+  }
+#endif
+
+ private:
+  void collect(char32_t c, bool match_case) {
     const char32_t key = match_case ? c : tui::fold_case(c);
     if (key >= 0x80) {
       // Nothing in ASCII folds to a non-ASCII key, so any lead byte may begin such a character.
@@ -62,23 +93,6 @@ class ByteSet {
     if (key == 's') add(0xC5);
   }
 
-  // Whether every character it stands for is one ASCII byte.
-  bool ascii_only() const {
-    return !any_lead_byte_ && std::all_of(std::begin(bytes_), std::end(bytes_), [](unsigned char b) { return b < 0x80; });
-  }
-  bool contains(unsigned char b) const {
-    return any_lead_byte_ ? b >= 0x80 : (b == bytes_[0] || b == bytes_[1] || b == bytes_[2]);
-  }
-#ifdef __SSE2__
-  __m128i matches(__m128i v) const {
-    if (any_lead_byte_) return _mm_cmplt_epi8(v, _mm_setzero_si128());
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[0]))),
-                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[1])))),
-                        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(bytes_[2]))));
-  }
-#endif
-
- private:
   static unsigned char lead_byte(char32_t c) { return static_cast<unsigned char>(base::to_utf8(c)[0]); }
   void add(unsigned char b) {
     if (count_ == 0) std::fill(std::begin(bytes_), std::end(bytes_), b);
@@ -88,6 +102,9 @@ class ByteSet {
   unsigned char bytes_[3] = {0, 0, 0};
   int count_ = 0;
   bool any_lead_byte_ = false;
+#ifdef __SSE2__
+  __m128i lanes_[3];  // each of bytes_ in every lane
+#endif
 };
 
 // Places where a match can begin. Skipping to them is what keeps a search of a large text fast:
@@ -120,7 +137,9 @@ class StartBytes {
   }
 
 #ifdef __SSE2__
-  // The places among the 16 bytes at p, as a bit mask; reads 17 bytes.
+  // 0xFF in each lane of v that may begin a match, by its first byte alone.
+  __m128i first_matches(__m128i v) const { return first_.matches(v); }
+  // The places among the 16 bytes at p, as a bit mask; reads a 17th byte when a second is checked.
   unsigned places(const unsigned char* p) const {
     __m128i hits = first_.matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     if (second_) hits = _mm_and_si128(hits, second_->matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1))));
@@ -356,6 +375,21 @@ class BlockBuilder {
     return true;
   }
 
+  // The characters from `at`, at or after free(), that fit into the block holding it.
+  std::size_t room_at(Index at) {
+    cut_before(at);
+    return block_start_ + block_chars_ - at;
+  }
+  // Whether the block being built lists its starts, and still would with `more` matches.
+  bool lists_starts(std::size_t more = 0) const { return count_ + more <= max_kept_; }
+  // `count` matches of a one-character find text before `end`, all after free() and within
+  // room_at(free()), counted without their starts.
+  void add_counted(std::size_t count, Index end) {
+    count_ += count;
+    if (!starts_.empty() && !lists_starts()) starts_ = {};
+    free_ = end;
+  }
+
   // Ends the stretch at `at`, at or after free(). A short last block joins the one before.
   void close(Index at) {
     cut_before(at);
@@ -411,11 +445,103 @@ class BlockBuilder {
   std::vector<MatchBlocks::NodePtr> blocks_;
 };
 
+// The whole-text search for a find text of one ASCII character, which the first letter typed
+// into the find field asks for and which may have millions of matches. Every byte that can
+// begin one is one (a single character cannot overlap itself), except a non-ASCII character
+// that may fold into it, so the matches of a stretch inside one block are counted 16 bytes at a
+// time without being listed; only where a block keeps its starts, or a lead byte needs a look,
+// are they taken one by one.
+void scan_one_ascii_char(const tui::Text& text, const Matcher& matcher, BlockBuilder& builder) {
+  const StartBytes& start_bytes = matcher.start_bytes();
+  Index chunk_start = 0;
+  text.for_each_chunk(0, text.size(), [&](std::string_view chunk) {
+    const auto* const p = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t size = chunk.size();
+    std::size_t continuations = 0;  // before the bytes being looked at
+    const auto add_one = [&](std::size_t byte, std::size_t continuations_before) {
+      const Index at = chunk_start + byte - continuations_before;
+      if (p[byte] < 0x80 || matcher.occurs_at(text, at)) builder.add(at);
+    };
+    std::size_t byte = 0;
+#ifdef __SSE2__
+    // Up to 255 steps, so that a byte counter of each lane cannot overflow.
+    constexpr std::size_t MAX_STRETCH = 255 * 16;
+    const __m128i below_lead = _mm_set1_epi8(static_cast<char>(0xC0));
+    while (size - byte >= 16) {
+      const Index at = chunk_start + byte - continuations;
+      const std::size_t stretch = std::min({size - byte, builder.room_at(at), MAX_STRETCH}) & ~std::size_t{15};
+      if (stretch == 0) {
+        // Too near the block's end for a whole step.
+        if (base::utf8::is_continuation(p[byte])) {
+          ++continuations;
+        } else if (start_bytes.place_at(p + byte, p + size)) {
+          add_one(byte, continuations);
+        }
+        ++byte;
+        continue;
+      }
+      if (!builder.lists_starts()) {
+        __m128i matches = _mm_setzero_si128();
+        __m128i tails = _mm_setzero_si128();
+        __m128i non_ascii = _mm_setzero_si128();
+        for (std::size_t i = byte; i < byte + stretch; i += 16) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+          const __m128i hits = start_bytes.first_matches(v);
+          matches = _mm_sub_epi8(matches, hits);
+          tails = _mm_sub_epi8(tails, _mm_cmplt_epi8(v, below_lead));
+          non_ascii = _mm_or_si128(non_ascii, _mm_and_si128(hits, v));
+        }
+        if (_mm_movemask_epi8(non_ascii) == 0) {
+          const std::size_t tail_count = byte_sum(tails);
+          builder.add_counted(byte_sum(matches), at + stretch - tail_count);
+          byte += stretch;
+          continuations += tail_count;
+          continue;
+        }
+      }
+      for (const std::size_t stop = byte + stretch; byte < stop; byte += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + byte));
+        unsigned places = static_cast<unsigned>(_mm_movemask_epi8(start_bytes.first_matches(v)));
+        if (_mm_movemask_epi8(v) == 0) {
+          // All ASCII: a byte's index is its offset.
+          const Index base = chunk_start + byte - continuations;
+          if (places != 0 && !builder.lists_starts(bits16(places))) {
+            builder.add_counted(bits16(places), base + 16);
+            continue;
+          }
+          for (; places != 0; places &= places - 1) builder.add(base + static_cast<unsigned>(__builtin_ctz(places)));
+          continue;
+        }
+        const unsigned tail_mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, below_lead)));
+        for (; places != 0; places &= places - 1) {
+          const unsigned i = static_cast<unsigned>(__builtin_ctz(places));
+          add_one(byte + i, continuations + bits16(tail_mask & ((1u << i) - 1)));
+        }
+        continuations += bits16(tail_mask);
+      }
+    }
+#endif
+    for (; byte < size; ++byte) {
+      if (base::utf8::is_continuation(p[byte])) {
+        ++continuations;
+      } else if (start_bytes.place_at(p + byte, p + size)) {
+        add_one(byte, continuations);
+      }
+    }
+    chunk_start += size - continuations;
+    return true;
+  });
+}
+
 MatchBlocks scan_all(const tui::Text& text, const FindQuery& query, std::size_t block_chars) {
   if (query.text.empty()) return {};
   Matcher matcher(query);
   BlockBuilder builder(0, query.text.size(), block_chars);
-  scan(text, matcher, {}, [&](Index start) { return builder.add(start); });
+  if (query.text.size() == 1 && matcher.ascii()) {
+    scan_one_ascii_char(text, matcher, builder);
+  } else {
+    scan(text, matcher, {}, [&](Index start) { return builder.add(start); });
+  }
   builder.close(text.size());
   return builder.build();
 }

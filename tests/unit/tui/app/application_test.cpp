@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "tui/app/application.h"
@@ -87,6 +88,23 @@ TEST(Application, PostedTasksRunOneAtATimeInOrder) {
   a.app.run_posted_tasks();
   EXPECT_EQ(a.log, (std::vector<std::string>{"first", "second", "third"}));
   EXPECT_FALSE(a.app.run_posted_task());
+}
+
+// Without the loop: a wait for a redraw ends with the request another thread makes, and takes
+// it; with none coming, or only a posted task's wake-up, it ends when its time is up.
+TEST(Application, WaitingForARedrawEndsWithTheRequest) {
+  App a;
+  a.app.take_redraw_request();
+  EXPECT_FALSE(a.app.wait_for_redraw_request(std::chrono::milliseconds(20)));
+  a.app.post([] {});  // wakes the loop, asks for no redraw
+  EXPECT_FALSE(a.app.wait_for_redraw_request(std::chrono::milliseconds(20)));
+  std::thread requester([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Application::invalidate_current();
+  });
+  EXPECT_TRUE(a.app.wait_for_redraw_request(std::chrono::seconds(30)));
+  requester.join();
+  EXPECT_FALSE(a.app.take_redraw_request());
 }
 
 // The real loop on a pseudo-terminal: tasks posted from another thread run on the loop's thread,

@@ -149,6 +149,37 @@ TEST_F(RandomTexts, OccurrencesAroundAPositionAgreeWithTheReference) {
   }
 }
 
+// A find text of one character over texts long enough for whole 16-byte steps, dense and
+// sparse in it so that blocks both keep their starts and only count them, with the characters
+// that fold into ASCII and multi-byte ones around them.
+TEST_F(RandomTexts, OneCharacterFindTextsAgreeWithTheReferenceWhereverBlocksEnd) {
+  const std::vector<std::u32string_view> alphabets = {U"aAkKsS \u017F\u212A\u2014\u0141\u00E9\u4E2D\n", U"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxa\u212A\u4E2D"};
+  const std::vector<std::u32string> needles = {U"a", U"A", U"k", U"s", U" ", U"\u212A", U"\u017F", U"\n", U"\u00E9"};
+  for (int round = 0; round < 40; ++round) {
+    tui::Text::set_max_leaf_bytes(round % 4 == 0 ? 16 : 4096);
+    const std::u32string_view alphabet = alphabets[round % 2];
+    std::u32string s;
+    const std::size_t length = round == 0 ? 0 : 2000 + rng_() % 3000;
+    for (std::size_t i = 0; i < length; ++i) s += alphabet[rng_() % alphabet.size()];
+    const tui::Text text = tui::Text::from_u32(s);
+    const std::size_t block_chars[] = {FindMatches::BLOCK_CHARS, 1 + rng_() % 8, 64 + rng_() % 300};
+    for (const std::u32string& needle : needles) {
+      for (const bool match_case : {false, true}) {
+        const FindQuery q{needle, match_case};
+        const std::vector<Index> expected = naive_matches(s, q);
+        const FindMatches matches(text, q, block_chars[round % 3]);
+        ASSERT_EQ(matches.count(), expected.size()) << "round " << round;
+        ASSERT_EQ(matches.starts(), expected) << "round " << round;
+        // What the blocks before a place hold, near every block's ends.
+        for (Index at = rng_() % 5, ended = 0; at <= s.size(); at += 1 + rng_() % 60) {
+          while (ended < expected.size() && expected[ended] + needle.size() <= at) ++ended;
+          ASSERT_EQ(matches.count_ending_at_or_before(at), ended) << "round " << round << " at " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(RandomTexts, EditedTextsGetTheMatchesOfAFreshSearch) {
   for (int round = 0; round < 300; ++round) {
     tui::Text::set_max_leaf_bytes(round % 3 == 0 ? 4096 : 16);
