@@ -34,9 +34,8 @@ class HashLexer : public LineLexer {
   const std::thread::id owner = std::this_thread::get_id();
 };
 
-// The same flips at '#', character by character, and lexed from inside a line too: each
-// character inside gets "class:c". Points are reported every `every` characters.
-class HashPieceLexer : public LineLexer {
+// A lexer of pieces of a line whose state is HashLexer's; a whole line is one piece.
+class PieceLexer : public LineLexer {
  public:
   StatePtr initial_state() const override { return std::make_shared<HashLexer::Inside>(false); }
   std::pair<Fragments, StatePtr> lex_line(std::u32string_view line, const StatePtr& state) const override {
@@ -44,6 +43,12 @@ class HashPieceLexer : public LineLexer {
     return {std::move(piece.fragments), std::move(piece.line_end_state)};
   }
   bool lexes_pieces() const override { return true; }
+};
+
+// The same flips at '#', character by character, and lexed from inside a line too: each
+// character inside gets "class:c". Points are reported every `every` characters.
+class HashPieceLexer : public PieceLexer {
+ public:
   Piece lex_piece(std::u32string_view line, std::size_t from, const StatePtr& state, std::size_t to,
                   std::size_t every) const override {
     lexed += to - from;

@@ -15,6 +15,7 @@ namespace {
 
 using test_support::eventually;
 using testing::HashLexer;
+using testing::PieceLexer;
 
 // A window moved along a line of a text in tiny leaves, with characters of one to four UTF-8
 // bytes on both sides of every leaf boundary, holds exactly the line's characters: forwards,
@@ -55,14 +56,8 @@ TEST(LineWindow, HoldsTheLinesCharactersWhereverItMoves) {
 // Like HashPieceLexer, but "<" opens a span up to the next ">" (or the line's end) that is one
 // token, read in one go whatever the piece was asked for: its '#' flip nothing and no point lies
 // inside it. Lexing in a window that ends inside a span sees the span reach the line's end.
-class SpanLexer : public LineLexer {
+class SpanLexer : public PieceLexer {
  public:
-  StatePtr initial_state() const override { return std::make_shared<HashLexer::Inside>(false); }
-  std::pair<Fragments, StatePtr> lex_line(std::u32string_view line, const StatePtr& state) const override {
-    Piece piece = lex_piece(line, 0, state, line.size(), line.size() + 1);
-    return {std::move(piece.fragments), std::move(piece.line_end_state)};
-  }
-  bool lexes_pieces() const override { return true; }
   Piece lex_piece(std::u32string_view line, std::size_t from, const StatePtr& state, std::size_t to,
                   std::size_t every) const override {
     Piece out;
