@@ -273,20 +273,26 @@ TEST(LinePointPass, PointsAreExactAndAnEditDropsThoseAfterIt) {
   const auto start = lexer->initial_state();
   std::atomic<int> reached = 0;
   LinePointPass pass([&] { ++reached; });
-  const auto expect_exact = [&](const std::string& what) {
-    ASSERT_TRUE(eventually([&] {
-      const auto last = pass.point_before(1, start, line.size());
-      return last && last->first + LinePointPass::STEP >= line.size();
-    })) << what;
+  // The points handed out now, each checked against a lex from the line's start; the pass may
+  // be adding more meanwhile, but only exact ones.
+  const auto exact_points = [&](const std::string& what) {
     std::vector<bool> inside_at{false};  // before each column
     for (const char32_t c : line) inside_at.push_back(c == U'#' ? !inside_at.back() : inside_at.back());
     std::size_t seen = 0;
     // From the last point back to the first, each once.
     for (auto point = pass.point_before(1, start, line.size()); point;
          point = point->first == 0 ? std::nullopt : pass.point_before(1, start, point->first - 1)) {
-      ASSERT_TRUE(point->second->equals(HashLexer::Inside(inside_at[point->first]))) << what << ", " << point->first;
+      EXPECT_TRUE(point->second->equals(HashLexer::Inside(inside_at[point->first]))) << what << ", " << point->first;
       ++seen;
     }
+    return seen;
+  };
+  const auto expect_exact = [&](const std::string& what) {
+    ASSERT_TRUE(eventually([&] {
+      const auto last = pass.point_before(1, start, line.size());
+      return last && last->first + LinePointPass::STEP >= line.size();
+    })) << what;
+    const std::size_t seen = exact_points(what);
     EXPECT_EQ(seen, pass.point_count()) << what;
     EXPECT_GE(seen, line.size() / LinePointPass::STEP - 1) << what;
   };
@@ -300,8 +306,8 @@ TEST(LinePointPass, PointsAreExactAndAnEditDropsThoseAfterIt) {
   line.insert(middle, U"#");
   text = text.insert(1 + middle, U"#");
   pass.edited(text, 1, middle);
-  EXPECT_LE(pass.point_count(), all / 2 + 1);
-  EXPECT_GE(pass.point_count(), all / 2 - 1);
+  // Those before the edit stay; none after it survives with its old, flipped state.
+  EXPECT_GE(exact_points("just after an edit in the middle"), all / 2 - 1);
   EXPECT_TRUE(pass.point_before(1, start, middle - 2000));
   expect_exact("after an edit in the middle");
 
