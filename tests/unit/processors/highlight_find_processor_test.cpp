@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "drawn_line.h"
+#include "find_toolbar_fields.h"
 #include "globals.h"
 #include "processors/processor_chain.h"
 #include "tui/widgets/checkbox.h"
@@ -27,16 +28,8 @@ void PrintTo(const PaintCase& c, std::ostream* out) { *out << c.marked << " / " 
 
 class FindPaint : public ::testing::TestWithParam<PaintCase> {
  protected:
-  void SetUp() override {
-    globals.show_find_window = true;
-    globals.find_toolbar_text_field = std::make_shared<tui::TextArea>(tui::TextAreaOptions{.multiline = false});
-    globals.find_toolbar_match_case_checkbox = std::make_shared<tui::Checkbox>(U"Match Case");
-  }
-  void TearDown() override {
-    globals.show_find_window = false;
-    globals.find_toolbar_text_field.reset();
-    globals.find_toolbar_match_case_checkbox.reset();
-  }
+  FindToolbarFields find_fields_;
+  void SetUp() override { globals.show_find_window = true; }
   void set_find(const std::string& find, bool match_case) {
     globals.find_toolbar_text_field->buffer().set_text(tui::Text(find));
     globals.find_toolbar_match_case_checkbox->set_checked(match_case);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "drawn_line.h"
+#include "find_toolbar_fields.h"
 #include "globals.h"
 #include "lexers/lexer_kind.h"
 #include "processors/processor_chain.h"
@@ -73,15 +74,7 @@ void PrintTo(const Sequence& s, std::ostream* out) { *out << s.name; }
 
 class KeptLines : public ::testing::TestWithParam<Sequence> {
  protected:
-  void SetUp() override {
-    globals.find_toolbar_text_field = std::make_shared<tui::TextArea>(tui::TextAreaOptions{.multiline = false});
-    globals.find_toolbar_match_case_checkbox = std::make_shared<tui::Checkbox>(U"Match Case");
-  }
-  void TearDown() override {
-    globals.show_find_window = false;
-    globals.find_toolbar_text_field.reset();
-    globals.find_toolbar_match_case_checkbox.reset();
-  }
+  FindToolbarFields find_fields_;
 };
 
 std::shared_ptr<tui::BufferControl> control_of(const std::shared_ptr<tui::Buffer>& buffer, bool reuse_lines) {
@@ -129,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"FindTextTypedToggledAndHidden",
                  {[](Session& s) { s.find("x"); }, [](Session& s) { s.find("x;"); }, [](Session& s) { s.go(3, 9); },
                   [](Session& s) { s.go(3, 10); }, [](Session& s) { s.find("INT", true); },
-                  [](Session& s) { s.find("INT", false); }, [](Session& s) { globals.show_find_window = false; },
+                  [](Session& s) { s.find("INT", false); }, [](Session&) { globals.show_find_window = false; },
                   [](Session& s) { s.find(""); }}},
         Sequence{"ResizesAndTyping",
                  {[](Session& s) { s.width = 10; }, [](Session& s) { s.height = 3; },

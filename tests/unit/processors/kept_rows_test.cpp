@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "drawn_line.h"
+#include "find_toolbar_fields.h"
 #include "globals.h"
 #include "lexers/lexer_kind.h"
 #include "processors/processor_chain.h"
@@ -128,15 +129,7 @@ std::string first_difference(const tui::Screen& a, const tui::Screen& b) {
 
 class KeptRows : public ::testing::TestWithParam<Sequence> {
  protected:
-  void SetUp() override {
-    globals.find_toolbar_text_field = std::make_shared<tui::TextArea>(tui::TextAreaOptions{.multiline = false});
-    globals.find_toolbar_match_case_checkbox = std::make_shared<tui::Checkbox>(U"Match Case");
-  }
-  void TearDown() override {
-    globals.show_find_window = false;
-    globals.find_toolbar_text_field.reset();
-    globals.find_toolbar_match_case_checkbox.reset();
-  }
+  FindToolbarFields find_fields_;
 };
 
 TEST_P(KeptRows, FrameEqualsOneDrawnAfresh) {
@@ -182,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {go(1, 3), [](Session& s) { s.buffer->start_selection(); }, go(3, 4), go(0, 2),
                   [](Session& s) { s.buffer->exit_selection(); }, [](Session& s) { s.find("x"); }, go(3, 9),
                   [](Session& s) { s.find("int"); }, [](Session& s) { s.other_style = true; }, go(1, 0),
-                  [](Session& s) { s.other_style = false; }, [](Session& s) { globals.show_find_window = false; }}},
+                  [](Session& s) { s.other_style = false; }, [](Session&) { globals.show_find_window = false; }}},
         Sequence{"ScrollingOverRepeatedLines",
                  {scroll(1), scroll(1), scroll(3), scroll(-2), go(8, 0), go(11, 0), go(16, 0),
                   [](Session& s) { s.each_window([](tui::Window& w) { w.set_vertical_scroll(4); }); }, go(4, 1),

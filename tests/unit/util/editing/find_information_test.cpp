@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "find_toolbar_fields.h"
 #include "globals.h"
 #include "tui/text/buffer.h"
 #include "tui/widgets/checkbox.h"
@@ -41,14 +42,7 @@ void PrintTo(const InformationCase& c, std::ostream* out) { *out << c.text << " 
 
 class FindInformation : public ::testing::TestWithParam<InformationCase> {
  protected:
-  void SetUp() override {
-    globals.find_toolbar_text_field = std::make_shared<tui::TextArea>(tui::TextAreaOptions{.multiline = false});
-    globals.find_toolbar_match_case_checkbox = std::make_shared<tui::Checkbox>(U"Match Case");
-  }
-  void TearDown() override {
-    globals.find_toolbar_text_field.reset();
-    globals.find_toolbar_match_case_checkbox.reset();
-  }
+  FindToolbarFields find_fields_;
 
   MainBufferOnly screen_;
   ScopedScreenAccess access_{screen_};
